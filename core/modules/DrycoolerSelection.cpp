@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "numerics/BinaryIO.h"
+#include "numerics/ParallelFor.h"
 #include "properties/AirSpecifity.h"
 
 namespace coolsel {
@@ -108,38 +109,56 @@ InputChecks CheckMainInputs(const DCInputs& in, DCDerived derived, TLiquid& liqu
   return c;
 }
 
-bool Presuitable(DrycoolerProperty& d, const DCInputs& in, TLiquid& liquid, const DCFilters& f) {
-  if (!HasLiquid(liquid)) return false;
+const char* DCFilterStepText(DCFilterStep step) {
+  switch (step) {
+    case DCFilterStep::Passed: return "";
+    case DCFilterStep::NoLiquid: return "не выбрана жидкость";
+    case DCFilterStep::LiquidDrop: return "сопротивление по жидкости на входе больше допустимого";
+    case DCFilterStep::Type: return "тип не отмечен";
+    case DCFilterStep::Fin: return "тип ламели не отмечен";
+    case DCFilterStep::Poles: return "полюсность не отмечена";
+    case DCFilterStep::Supply: return "напряжение питания не отмечено";
+    case DCFilterStep::Noise: return "уровень шума выше допустимого";
+    case DCFilterStep::Delivery: return "срок поставки не короткий";
+    case DCFilterStep::RatedLiquidDrop: return "сопротивление по жидкости после расчета больше допустимого";
+    case DCFilterStep::Band: return "производительность вне диапазона";
+  }
+  return "";
+}
+
+DCFilterStep PresuitableStep(DrycoolerProperty& d, const DCInputs& in, TLiquid& liquid, const DCFilters& f) {
+  using S = DCFilterStep;
+  if (!HasLiquid(liquid)) return S::NoLiquid;
   {
     Bound b(d, in, liquid, d.DecimalSeparator);
     d.LiqPressuredrop(in.VolFlow, in.TLiqIn);
   }
-  if (!(f.dp() >= d.LPD / 1000)) return false;
-  if (!((f.Flat && d.TypeDC == "I") || (f.VShaped && d.TypeDC == "V"))) return false;
+  if (!(f.dp() >= d.LPD / 1000)) return S::LiquidDrop;
+  if (!((f.Flat && d.TypeDC == "I") || (f.VShaped && d.TypeDC == "V"))) return S::Type;
   const int lamel = d.Geom.LamelTypex;
-  if (lamel < 0 || lamel >= int(f.Lamel.size()) || !f.Lamel[std::size_t(lamel)]) return false;
+  if (lamel < 0 || lamel >= int(f.Lamel.size()) || !f.Lamel[std::size_t(lamel)]) return S::Fin;
   if (d.AirMethod == kAirFlowFans) {
     const int item = PoleItem(d.FanProp.Pole);
-    if (item < 0 || !f.Poles[std::size_t(item)]) return false;
+    if (item < 0 || !f.Poles[std::size_t(item)]) return S::Poles;
     const std::string voltage = Utf8ToCp1251(d.FanProp.Voltage);
     bool supplied = false;
     for (const std::string& s : f.Supplies) supplied = supplied || Utf8ToCp1251(s) == voltage;
-    if (!supplied) return false;
+    if (!supplied) return S::Supply;
   } else if (!f.Poles[4]) {
-    return false;
+    return S::Poles;
   }
-  if (!(d.NoiselevelfromDistance10(f.distance()) <= f.noiseMax())) return false;
-  if (f.ShortDelivery && (d.aktual == 0 || d.aktual == 4)) return false;
-  return true;
+  if (!(d.NoiselevelfromDistance10(f.distance()) <= f.noiseMax())) return S::Noise;
+  if (f.ShortDelivery && (d.aktual == 0 || d.aktual == 4)) return S::Delivery;
+  return S::Passed;
 }
 
-bool Suitable(const DrycoolerProperty& d, const DCFilters& f) {
-  if (!(f.dp() >= d.LPD / 1000)) return false;
-  if (!f.RangeOnly) return true;
+DCFilterStep SuitableStep(const DrycoolerProperty& d, const DCFilters& f) {
+  if (!(f.dp() >= d.LPD / 1000)) return DCFilterStep::RatedLiquidDrop;
+  if (!f.RangeOnly) return DCFilterStep::Passed;
   const double duty = f.DutykW.value_or(0);
   const double lo = f.MinPercent.value_or(100), hi = f.MaxPercent.value_or(200);
   const double q = d.Capacity / 1000;
-  return lo * duty / 100 <= q && q <= duty * hi / 100;
+  return lo * duty / 100 <= q && q <= duty * hi / 100 ? DCFilterStep::Passed : DCFilterStep::Band;
 }
 
 std::vector<std::string> RateForSelection(DrycoolerProperty& d, const DCInputs& in, TLiquid& liquid,
@@ -181,19 +200,60 @@ int DCDefaultRow(const DCListArray& list, const DCSelectionRun& run, const DCInp
 
 DCSelectionRun RunSelection(DCListArray& list, const DCInputs& in, TLiquid& liquid,
                             const DCFilters& f, char sep,
-                            const std::function<void(int done, int total)>& progress) {
+                            const std::function<void(int done, int total)>& progress, int threads,
+                            const std::atomic<bool>* cancel) {
   DCSelectionRun run;
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (Presuitable(list[i], in, liquid, f)) run.PreSuitable.push_back(int(i));
-  const int total = int(run.PreSuitable.size());
-  for (int k = 0; k < total; ++k) {
-    if (progress) progress(k, total);
-    for (std::string& m : RateForSelection(list[std::size_t(run.PreSuitable[std::size_t(k)])], in, liquid, sep))
-      run.Messages.push_back(std::move(m));
+  auto cancelled = [cancel] { return cancel && cancel->load(); };
+  // The run rates copies and writes them back only once it is complete, so that a stopped run
+  // leaves the previous results (the pre-filter's pressure drops included) where they were.
+  DCListArray work;
+  work.reserve(list.size());
+  run.Dropped.assign(list.size(), DCFilterStep::Passed);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (cancelled()) {
+      run = DCSelectionRun{};
+      run.Cancelled = true;
+      return run;
+    }
+    work.push_back(list[i]);
+    run.Dropped[i] = PresuitableStep(work.back(), in, liquid, f);
+    if (run.Dropped[i] == DCFilterStep::Passed) run.PreSuitable.push_back(int(i));
   }
-  if (progress) progress(total, total);
-  for (int i : run.PreSuitable)
-    if (Suitable(list[std::size_t(i)], f)) run.Suitable.push_back(i);
+  const int total = int(run.PreSuitable.size());
+  if (progress) progress(0, total);
+
+  // Per worker: a liquid of its own (its curve caches are not shared). Per design: the model's
+  // and the liquid's messages, handed on in list order once every rating is done.
+  const int workers = ParallelWorkers(total, threads);
+  std::vector<TLiquid> liquids(std::size_t(workers), liquid);
+  std::vector<std::vector<std::string>> modelMessages(static_cast<std::size_t>(total)),
+      liquidMessages(static_cast<std::size_t>(total));
+  const bool complete = ParallelFor(
+      total, threads,
+      [&](int k, int w) {
+        TLiquid& own = liquids[std::size_t(w)];
+        std::vector<std::string>& said = liquidMessages[std::size_t(k)];
+        own.Messages = [&said](const std::string& m) { said.push_back(m); };
+        modelMessages[std::size_t(k)] =
+            RateForSelection(work[std::size_t(run.PreSuitable[std::size_t(k)])], in, own, sep);
+        own.Messages = {};
+      },
+      progress, cancel);
+  if (!complete) {
+    run = DCSelectionRun{};
+    run.Cancelled = true;
+    return run;
+  }
+  for (int k = 0; k < total; ++k) {
+    for (std::string& m : modelMessages[std::size_t(k)]) run.Messages.push_back(std::move(m));
+    for (const std::string& m : liquidMessages[std::size_t(k)]) Report(liquid.Messages, m);
+  }
+  for (std::size_t i = 0; i < list.size(); ++i) list[i] = std::move(work[i]);
+
+  for (int i : run.PreSuitable) {
+    run.Dropped[std::size_t(i)] = SuitableStep(list[std::size_t(i)], f);
+    if (run.Dropped[std::size_t(i)] == DCFilterStep::Passed) run.Suitable.push_back(i);
+  }
   std::vector<double> capacity;
   for (int i : run.Suitable) capacity.push_back(list[std::size_t(i)].Capacity);
   run.SortIndex = SortIndexBy(capacity);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <optional>
 #include <string>
@@ -59,13 +60,36 @@ struct DCFilters {
   double noiseMax() const { return NoiseMax.value_or(0); }
 };
 
+// The filter tests of a run in their order; the first one a design fails is what dropped it.
+enum class DCFilterStep {
+  Passed,
+  NoLiquid,         // no liquid chosen: nothing can pass
+  LiquidDrop,       // liquid pressure drop at the inlet temperature above "Сопр. по жидк."
+  Type,             // type not ticked (or neither "I" nor "V")
+  Fin,              // fin type not ticked
+  Poles,            // pole count not ticked ("EC" for a design with a given air flow)
+  Supply,           // fan supply not ticked
+  Noise,            // sound level at the distance above the highest
+  Delivery,         // long delivery with "короткий"
+  RatedLiquidDrop,  // after rating: liquid pressure drop at the mean temperature too high
+  Band,             // after rating, with "Из диапазона": capacity outside the band
+};
+// A short Russian text for reports ("тип не отмечен", …); empty for Passed.
+const char* DCFilterStepText(DCFilterStep step);
+
 // The pre-filter of one design, before rating: liquid pressure drop at the inlet temperature
 // (kept in LPD and HPD), type, fin, poles (a design with a given air flow counts as EC), supply
-// (fan designs), sound level and delivery.
-bool Presuitable(DrycoolerProperty& d, const DCInputs& in, TLiquid& liquid, const DCFilters& f);
+// (fan designs), sound level and delivery. Returns the first test that fails, or Passed.
+DCFilterStep PresuitableStep(DrycoolerProperty& d, const DCInputs& in, TLiquid& liquid, const DCFilters& f);
+inline bool Presuitable(DrycoolerProperty& d, const DCInputs& in, TLiquid& liquid, const DCFilters& f) {
+  return PresuitableStep(d, in, liquid, f) == DCFilterStep::Passed;
+}
 // The acceptance after rating: the liquid pressure drop, and with RangeOnly the capacity band
 // (100 … 200 % when the band fields are not numbers).
-bool Suitable(const DrycoolerProperty& d, const DCFilters& f);
+DCFilterStep SuitableStep(const DrycoolerProperty& d, const DCFilters& f);
+inline bool Suitable(const DrycoolerProperty& d, const DCFilters& f) {
+  return SuitableStep(d, f) == DCFilterStep::Passed;
+}
 
 // Rates one design for the list: air flow, capacity with the outlet temperature derived, the
 // liquid pressure drop at the mean liquid temperature; the results go into the design's fields.
@@ -81,18 +105,32 @@ struct DCSelectionRun {
   std::vector<int> Suitable;
   intmass SortIndex;
   int DefaultRow = -1;                // 0-based among the sorted rows; -1 without rows
-  std::vector<std::string> Messages;  // the models' messages in rating order
+  std::vector<std::string> Messages;  // the models' messages in list order
+  bool Cancelled = false;             // stopped by the caller: nothing else is filled
+  std::vector<DCFilterStep> Dropped;  // by list position: the test that dropped the design
 
   int Rows() const { return int(SortIndex.size()); }
   // List position of grid row `row` (0-based); -1 outside.
   int Position(int row) const;
 };
 
-// Pre-filter, rate (progress(done, total) after each design), accept, sort by capacity and
-// propose the default row. `in` must be filled as the run reads it (DutykW included).
+// Pre-filter, rate, accept, sort by capacity and propose the default row. `in` must be filled as
+// the run reads it (DutykW included).
+//
+// The ratings run on `threads` workers (0: one per core, see ParallelFor), each with its own
+// copy of `liquid`; every design is rated by one worker and its results are kept by list
+// position, so rows, values and messages are the same for any thread count. The liquid's own
+// messages reach `liquid.Messages` on the calling thread afterwards, in list order.
+// progress(done, total) is called on the calling thread: (0, total) before the first rating,
+// then once per rated design. A design's EvalCounters, when set, must not be shared.
+//
+// The run works on copies of the designs and writes them back into `list` only when it
+// completes: when `cancel` turns true (checked between designs) it returns with Cancelled set and
+// the list keeps the results of the previous run.
 DCSelectionRun RunSelection(DCListArray& list, const DCInputs& in, TLiquid& liquid,
                             const DCFilters& f, char sep,
-                            const std::function<void(int done, int total)>& progress = {});
+                            const std::function<void(int done, int total)>& progress = {},
+                            int threads = 1, const std::atomic<bool>* cancel = nullptr);
 
 // The proposed row over the sorted rows (the duty and band of `f`, DutykW of `in`).
 int DCDefaultRow(const DCListArray& list, const DCSelectionRun& run, const DCInputs& in,

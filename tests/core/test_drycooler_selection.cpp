@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <numbers>
 #include <random>
@@ -488,4 +491,124 @@ TEST(DrycoolerSelection, ConfiguredDesignIsBuiltAndRatedForEachDerivedQuantity) 
   DCListArray list2 = dcfixture::List(Fans());
   EXPECT_EQ(RunSelection(list2, in, empty, DCFilters{}, ',').Rows(), 0);
   EXPECT_EQ(DCTechTable(list2[0], in, empty, {}, ',').len(), kDCTechRows);
+}
+
+namespace {
+
+// 500 designs made by varying the fixture's: rows, finned length, fan count, price and
+// availability change from design to design, so the list has every filter at work and many
+// capacities (some equal, where the sort must not depend on the rating order).
+DCListArray Synthetic(int n) {
+  const DCListArray base = dcfixture::List(Fans());
+  DCListArray list;
+  for (int i = 0; i < n; ++i) {
+    DrycoolerProperty d = base[std::size_t(i) % base.size()];
+    d.Name += "#" + std::to_string(i);
+    d.Geom.Nrowsx = 2 + i % 5;
+    d.Geom.FinLengthx = 1.2 + 0.1 * (i % 23);
+    if (d.AirMethod == kAirFlowFans) d.SetFans(d.FanProp, 2 + i % 5);
+    d.Price = 900 + 37 * (i % 61);
+    d.aktual = i % 9 == 0 ? 4 : d.aktual;
+    list.push_back(std::move(d));
+  }
+  return list;
+}
+
+// Everything a run writes into a design, as raw bits.
+std::vector<std::uint64_t> RatedBits(const DrycoolerProperty& d) {
+  std::vector<std::uint64_t> bits;
+  for (double v : {d.AirFlowx, d.MassAirflow, d.Capacity, d.CoilPower, d.APD, d.SecRes, d.tairoutlet,
+                   d.tliqinlet, d.tliqoutlet, d.LPD, d.HPD})
+    bits.push_back(std::bit_cast<std::uint64_t>(v));
+  bits.push_back(std::uint64_t(d.codemistake) * 2 + d.enable);
+  return bits;
+}
+
+}  // namespace
+
+TEST(DrycoolerSelection, ParallelRunEqualsTheSerialOneBitForBit) {
+  Defaults in;
+  in.Liquid = TLiquid(Liquids().at(1));  // a solution: the liquid's curve caches are at work
+  in.Concentration = 30;
+  in.TLiqOut = 40;
+  DCFilters f;
+  f.ShortDelivery = true;
+  f.NoiseMax = 66;
+  DCListArray serial = Synthetic(500);
+  const DCSelectionRun one = RunSelection(serial, in, in.Liquid, f, ',', {}, 1);
+  ASSERT_FALSE(one.Cancelled);
+  ASSERT_GT(one.PreSuitable.size(), 150u);
+  ASSERT_GT(one.Rows(), 100);
+  for (int threads : {2, 4}) {
+    SCOPED_TRACE(threads);
+    DCListArray list = Synthetic(500);
+    std::vector<int> done;
+    const DCSelectionRun run = RunSelection(list, in, in.Liquid, f, ',',
+                                            [&](int d, int) { done.push_back(d); }, threads);
+    EXPECT_EQ(run.PreSuitable, one.PreSuitable);
+    EXPECT_EQ(run.Suitable, one.Suitable);
+    EXPECT_EQ(run.SortIndex, one.SortIndex);
+    EXPECT_EQ(run.DefaultRow, one.DefaultRow);
+    EXPECT_EQ(run.Messages, one.Messages);
+    EXPECT_EQ(run.Dropped, one.Dropped);
+    ASSERT_EQ(done.size(), one.PreSuitable.size() + 1);
+    EXPECT_EQ(done.back(), int(one.PreSuitable.size()));
+    for (std::size_t i = 0; i < list.size(); ++i) ASSERT_EQ(RatedBits(list[i]), RatedBits(serial[i])) << i;
+    EXPECT_EQ(DCGridRows(list, run, f, ','), DCGridRows(serial, one, f, ','));
+  }
+}
+
+TEST(DrycoolerSelection, AStoppedRunLeavesThePreviousResults) {
+  Defaults in;
+  const DCFilters f;
+  DCListArray list = Synthetic(60);
+  const DCSelectionRun first = RunSelection(list, in, in.Liquid, f, ',', {}, 2);
+  ASSERT_GT(first.Rows(), 10);
+  std::vector<std::vector<std::uint64_t>> before;
+  for (const DrycoolerProperty& d : list) before.push_back(RatedBits(d));
+
+  // Other conditions, stopped after five designs (from the progress callback, as the window does),
+  // and stopped before the start.
+  in.TAir = 20;
+  in.VolFlow = 30.0 / 3600;
+  for (int stopAt : {5, -1}) {
+    SCOPED_TRACE(stopAt);
+    std::atomic<bool> stop{stopAt < 0};
+    const DCSelectionRun run = RunSelection(
+        list, in, in.Liquid, f, ',', [&](int done, int) { if (done == stopAt) stop = true; }, 2, &stop);
+    EXPECT_TRUE(run.Cancelled);
+    EXPECT_EQ(run.Rows(), 0);
+    for (std::size_t i = 0; i < list.size(); ++i) ASSERT_EQ(RatedBits(list[i]), before[i]) << i;
+  }
+  // The next complete run rates again.
+  const DCSelectionRun again = RunSelection(list, in, in.Liquid, f, ',', {}, 2);
+  EXPECT_FALSE(again.Cancelled);
+  EXPECT_NE(RatedBits(list[std::size_t(again.Position(0))]), before[std::size_t(again.Position(0))]);
+}
+
+TEST(DrycoolerSelection, EachDroppedDesignKeepsTheTestThatDroppedIt) {
+  Defaults in;
+  DCFilters f;
+  f.RangeOnly = true;
+  f.Supplies = {"380В/3ф/50Гц"};
+  DCListArray list = dcfixture::List(Fans());
+  const DCSelectionRun run = RunSelection(list, in, in.Liquid, f, ',');
+  using S = DCFilterStep;
+  ASSERT_EQ(run.Dropped.size(), list.size());
+  const std::pair<const char*, S> expected[] = {
+      {"I-3-1500", S::Band},   {"I-4-2500", S::Band},    {"V-4-1500", S::Passed},
+      {"V-3-2500", S::Passed}, {"V-4-2500", S::Band},    {"I-4-2500-Q", S::Band},
+      {"N-3-1500", S::Type},   {"I-3-2500-0", S::Delivery}, {"I-3-2500-EC", S::Supply},
+      {"I-6-3500", S::LiquidDrop}, {"I-2-2500-N", S::Noise}};
+  for (auto [name, step] : expected) {
+    const int i = FindDrycooler(list, name);
+    ASSERT_GE(i, 0) << name;
+    EXPECT_EQ(run.Dropped[std::size_t(i)], step) << name;
+    EXPECT_EQ(std::string(DCFilterStepText(step)).empty(), step == S::Passed);
+  }
+  // Without a liquid nothing passes, and the run says why.
+  TLiquid none;
+  const DCSelectionRun empty = RunSelection(list, in, none, f, ',');
+  EXPECT_EQ(empty.Rows(), 0);
+  EXPECT_EQ(empty.Dropped, std::vector<S>(list.size(), S::NoLiquid));
 }
