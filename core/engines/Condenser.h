@@ -46,6 +46,10 @@ struct CondProperty : FanCoilProperty {
   int32_t InletNumber = 0, OutletNumber = 0;  // connections per coil
   std::string TypeCN;  // "I" flat
   std::string FinningRecord;
+  // The list-file record this design was read from, kept so that an unchanged list saves back
+  // byte for byte (the format leaves padding and the bytes past each text undefined). Empty for
+  // a design built in the program.
+  std::string ListImage;
 
   // Results of the last rating.
   double tDew = 0, Tbubble = 0, TRefOut = 0, TAirOut = 0;
