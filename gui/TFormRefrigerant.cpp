@@ -60,29 +60,6 @@ QPushButton* Button(const QString& name, const QString& caption, QWidget* parent
   return b;
 }
 
-using SatColumn = realmass SatPropline::*;
-constexpr SatColumn kSatColumns[22] = {
-    &SatPropline::Temperature,           &SatPropline::LiqPressure,
-    &SatPropline::VapPressure,           &SatPropline::LiqDensity,
-    &SatPropline::VapDensity,            &SatPropline::LiqEnthalpy,
-    &SatPropline::VapEnthalpy,           &SatPropline::LiqEntropy,
-    &SatPropline::VapEntropy,            &SatPropline::LiqCv,
-    &SatPropline::VapCv,                 &SatPropline::LiqCp,
-    &SatPropline::VapCp,                 &SatPropline::LiqSpeedOfSound,
-    &SatPropline::VapSpeedOfSound,       &SatPropline::LiqThermalConductivity,
-    &SatPropline::VapThermalConductivity, &SatPropline::LiqViscosity,
-    &SatPropline::VapViscosity,          &SatPropline::LiqPrandtlNumber,
-    &SatPropline::VapPrandtlNumber,      &SatPropline::LiqSurfaceTension,
-};
-
-using PropColumn = realmassvv PropLine::*;
-constexpr PropColumn kPropColumns[11] = {
-    &PropLine::Temperature, &PropLine::Pressure,     &PropLine::Density,
-    &PropLine::Entalpy,     &PropLine::Entropy,      &PropLine::Cv,
-    &PropLine::CP,          &PropLine::SpeedOfSound, &PropLine::ThermalConductivity,
-    &PropLine::Viscosity,   &PropLine::PrandtlNumber,
-};
-
 double At(const realmass& v, int k) { return k >= 0 && std::size_t(k) < v.size() ? v[std::size_t(k)] : 0.0; }
 
 }  // namespace

@@ -14,29 +14,6 @@ constexpr int kTextCapacity = 200;
 // and would only make the reader allocate for nothing.
 constexpr int32_t kMaxRows = 100000;
 
-using SatColumn = realmass SatPropline::*;
-constexpr SatColumn kSatColumns[22] = {
-    &SatPropline::Temperature,           &SatPropline::LiqPressure,
-    &SatPropline::VapPressure,           &SatPropline::LiqDensity,
-    &SatPropline::VapDensity,            &SatPropline::LiqEnthalpy,
-    &SatPropline::VapEnthalpy,           &SatPropline::LiqEntropy,
-    &SatPropline::VapEntropy,            &SatPropline::LiqCv,
-    &SatPropline::VapCv,                 &SatPropline::LiqCp,
-    &SatPropline::VapCp,                 &SatPropline::LiqSpeedOfSound,
-    &SatPropline::VapSpeedOfSound,       &SatPropline::LiqThermalConductivity,
-    &SatPropline::VapThermalConductivity, &SatPropline::LiqViscosity,
-    &SatPropline::VapViscosity,          &SatPropline::LiqPrandtlNumber,
-    &SatPropline::VapPrandtlNumber,      &SatPropline::LiqSurfaceTension,
-};
-
-using PropColumn = realmassvv PropLine::*;
-constexpr PropColumn kPropColumns[11] = {
-    &PropLine::Temperature, &PropLine::Pressure,     &PropLine::Density,
-    &PropLine::Entalpy,     &PropLine::Entropy,      &PropLine::Cv,
-    &PropLine::CP,          &PropLine::SpeedOfSound, &PropLine::ThermalConductivity,
-    &PropLine::Viscosity,   &PropLine::PrandtlNumber,
-};
-
 void WriteText(BinaryWriter& w, const std::string& text, const std::string& tail) {
   const std::string bytes = Utf8ToCp1251(text);
   if (bytes.size() + tail.size() == std::size_t(kTextCapacity)) {

@@ -30,29 +30,6 @@ constexpr Factor kSatFactors[22] = {kAsIs,    kTimes1000, kTimes1000, kAsIs,    
 constexpr Factor kPropFactors[11] = {kAsIs,      kTimes1000, kAsIs, kTimes1000, kTimes1000, kTimes1000,
                                      kTimes1000, kAsIs,      kPer1000, kPerMillion, kAsIs};
 
-using SatColumn = realmass SatPropline::*;
-constexpr SatColumn kSatColumns[22] = {
-    &SatPropline::Temperature,           &SatPropline::LiqPressure,
-    &SatPropline::VapPressure,           &SatPropline::LiqDensity,
-    &SatPropline::VapDensity,            &SatPropline::LiqEnthalpy,
-    &SatPropline::VapEnthalpy,           &SatPropline::LiqEntropy,
-    &SatPropline::VapEntropy,            &SatPropline::LiqCv,
-    &SatPropline::VapCv,                 &SatPropline::LiqCp,
-    &SatPropline::VapCp,                 &SatPropline::LiqSpeedOfSound,
-    &SatPropline::VapSpeedOfSound,       &SatPropline::LiqThermalConductivity,
-    &SatPropline::VapThermalConductivity, &SatPropline::LiqViscosity,
-    &SatPropline::VapViscosity,          &SatPropline::LiqPrandtlNumber,
-    &SatPropline::VapPrandtlNumber,      &SatPropline::LiqSurfaceTension,
-};
-
-using PropColumn = realmassvv PropLine::*;
-constexpr PropColumn kPropColumns[11] = {
-    &PropLine::Temperature, &PropLine::Pressure,     &PropLine::Density,
-    &PropLine::Entalpy,     &PropLine::Entropy,      &PropLine::Cv,
-    &PropLine::CP,          &PropLine::SpeedOfSound, &PropLine::ThermalConductivity,
-    &PropLine::Viscosity,   &PropLine::PrandtlNumber,
-};
-
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // The number in a cell's text, in extended precision so that the unit factor is applied before

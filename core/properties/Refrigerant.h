@@ -83,6 +83,31 @@ struct PropLine {
   int32_t nlines = 0;
 };
 
+// The columns of the saturation table and of the isobars in the order every file, workbook and
+// grid lists them.
+using SatColumn = realmass SatPropline::*;
+inline constexpr SatColumn kSatColumns[22] = {
+    &SatPropline::Temperature,           &SatPropline::LiqPressure,
+    &SatPropline::VapPressure,           &SatPropline::LiqDensity,
+    &SatPropline::VapDensity,            &SatPropline::LiqEnthalpy,
+    &SatPropline::VapEnthalpy,           &SatPropline::LiqEntropy,
+    &SatPropline::VapEntropy,            &SatPropline::LiqCv,
+    &SatPropline::VapCv,                 &SatPropline::LiqCp,
+    &SatPropline::VapCp,                 &SatPropline::LiqSpeedOfSound,
+    &SatPropline::VapSpeedOfSound,       &SatPropline::LiqThermalConductivity,
+    &SatPropline::VapThermalConductivity, &SatPropline::LiqViscosity,
+    &SatPropline::VapViscosity,          &SatPropline::LiqPrandtlNumber,
+    &SatPropline::VapPrandtlNumber,      &SatPropline::LiqSurfaceTension,
+};
+
+using PropColumn = realmassvv PropLine::*;
+inline constexpr PropColumn kPropColumns[11] = {
+    &PropLine::Temperature, &PropLine::Pressure,     &PropLine::Density,
+    &PropLine::Entalpy,     &PropLine::Entropy,      &PropLine::Cv,
+    &PropLine::CP,          &PropLine::SpeedOfSound, &PropLine::ThermalConductivity,
+    &PropLine::Viscosity,   &PropLine::PrandtlNumber,
+};
+
 class TRef {
  public:
   SatPropline SatProp;
