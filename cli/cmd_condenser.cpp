@@ -1,5 +1,6 @@
 // coolsel-cli condenser rate: one air-cooled condenser rated the way the condenser window's
-// "Расчет" does it. The design comes from a design file (JSON); the conditions are the window's
+// "Расчет" does it. The design comes from a design file (JSON) or an entry of a condenser list
+// (the demo start list when only --index or --name is given); the conditions are the window's
 // fields with its initial values as defaults and its checks. Results are printed under the
 // model's field names in the model's units (W, kg/s, m³/s, Pa, °C, m²); --report adds the short
 // technical sheet in Russian or English.
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "cli/CoilRateCommon.h"
 #include "cli/DesignFile.h"
 #include "engines/Condenser.h"
+#include "modules/CNList.h"
 #include "properties/RefFile.h"
 
 namespace coolsel::cli {
@@ -146,9 +149,29 @@ void CheckInputs(const TRef& ref, const TCondInputs& in) {
 
 // --- The rating ---
 
-void Rate(const std::string& designPath, Conditions c, const Context& ctx) {
+// The list entry chosen by --index or --name, with what the list holds (its Finning read from
+// its text).
+CondProperty LoadListed(const DesignSource& s) {
+  CondenserList list;
+  std::string error;
+  switch (ReadCNListFile(s.list, list, error)) {
+    case ReadStatus::Ok: break;
+    case ReadStatus::Missing: throw FileError("список " + Quoted(s.list) + " не найден");
+    case ReadStatus::Failed: throw FileError(error);
+  }
+  return PickFromList(list, s, "конденсатор", FindCondenser);
+}
+
+void Rate(DesignSource s, Conditions c, const Context& ctx) {
   if (c.sheet && c.report.empty()) c.report = "ru";
-  const DesignFile f = DesignFile::Load(designPath);
+  // Only an entry asked for: the start list of the condenser window.
+  if (s.design.empty() && s.list.empty() && (s.index || !s.name.empty())) s.list = ctx.path(kCNListMain);
+  std::optional<DesignFile> f;
+  CondProperty listed;
+  if (DesignFileChosen(s))
+    f.emplace(DesignFile::Load(s.design));
+  else
+    listed = LoadListed(s);
   const TRef ref = LoadRefrigerant(ctx, c.ref);
 
   TCondInputs in;
@@ -163,8 +186,15 @@ void Rate(const std::string& designPath, Conditions c, const Context& ctx) {
   in.foulingRef = c.foulingRef * 0.0001;
   CheckInputs(ref, in);
 
-  CondProperty d(f.geometry(), f.has("FinningRecord") ? f.text("FinningRecord") : std::string(), ref, in);
-  ReadCondenserDesign(f, ctx, d);
+  CondProperty d;
+  if (f) {
+    d = CondProperty(f->geometry(), f->has("FinningRecord") ? f->text("FinningRecord") : std::string(), ref, in);
+    ReadCondenserDesign(*f, ctx, d);
+  } else {
+    d = std::move(listed);
+    d.Ref = &ref;
+    d.ipts = in;
+  }
   RateMessages messages;
   d.Messages = messages.sink();
   d.MainSolveM();
@@ -244,7 +274,7 @@ void Rate(const std::string& designPath, Conditions c, const Context& ctx) {
 }
 
 struct RateArgs {
-  std::string design;
+  DesignSource source;
   Conditions cond;
 };
 
@@ -259,11 +289,12 @@ const bool reg = RegisterCommands(75, [](CLI::App& app, Context& ctx) {
       "mass flow at which the desuperheating, condensing and subcooling zones fill the tubes, "
       "capacity, zone parts, temperatures, refrigerant, header and air pressure drops, volume, "
       "area, mass, sound level. Output in the model's units: W, kg/s, m3/s, Pa, C, m3, m2, kg, dB(A)");
-  rate->add_option("--design", a->design,
+  AddDesignOptions(*rate, a->source,
                    "Design file (JSON): CoilNumber, DiamInColl, DiamOutColl, DiamInlet, DiamOutlet, "
                    "InletNumber, OutletNumber, FinningRecord, TypeCN, AirFlowx or FanNumber with "
-                   "FanName or FanProp, ... and Geom")
-      ->required();
+                   "FanName or FanProp, ... and Geom",
+                   std::string("Condenser list file (.CNList); with --index or --name alone, ") + kCNListMain +
+                       " of the data root");
   Conditions& c = a->cond;
   rate->add_option("--ref", c.ref, "Refrigerant name (Refdata/mass<NAME>.ref); the window's 7th by default");
   rate->add_option("--tair", c.tair, "Air inlet temperature (tAirIn), C")->capture_default_str();
@@ -285,7 +316,7 @@ const bool reg = RegisterCommands(75, [](CLI::App& app, Context& ctx) {
   rate->add_option("--report", c.report, "Add the short technical sheet: ru or en")
       ->check(CLI::IsMember({"ru", "en"}));
   rate->add_flag("--sheet", c.sheet, "Add the short technical sheet in Russian (as --report ru)");
-  rate->callback([&ctx, a] { Rate(a->design, a->cond, ctx); });
+  rate->callback([&ctx, a] { Rate(a->source, a->cond, ctx); });
 });
 
 }  // namespace

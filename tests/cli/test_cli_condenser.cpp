@@ -1,5 +1,6 @@
 // coolsel-cli condenser rate: the window's defaults, the conditions as options, a fan design with
-// inner grooving, weak fans, the window's checks, the sheet in both languages and bad input.
+// inner grooving, weak fans, the window's checks, the sheet in both languages, entries of a
+// condenser list (the demo start list by default) and bad input.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -136,4 +137,81 @@ TEST(CliCondenser, BadInput) {
   EXPECT_EQ(Cli("condenser rate --design " + Fixture("cn_flat_airflow.json") + " --ref R999").code, 2);
   EXPECT_EQ(Cli("condenser rate --design " + Fixture("cn_flat_airflow.json") + " --report de").code, 2);
   EXPECT_EQ(Cli("condenser rate --design /nonexistent/x.json").code, 3);
+}
+
+// A list entry rates as the design file with the same fields: the headers, the connections and
+// the grooving come through the list's slots. --index and --name without --list take the demo
+// start list of the data root.
+TEST(CliCondenser, ListEntryRatesAsItsDesignFile) {
+  const std::string demo = "'" + std::string(COOLSEL_DATA_ROOT) + "/CNdensers/Condensers/Main.CNList'";
+  const json file = RateJson("--design " + Fixture("cn_demo_cni63_2_3.json"));
+  const json byName = RateJson("--name 'CNI 63.2.3'");
+  const json byList = RateJson("--list " + demo + " --name 'CNI 63.2.3' --report en");
+  ASSERT_TRUE(byName.contains("Capacity"));
+  EXPECT_EQ(byName["Name"], "CNI 63.2.3");
+  EXPECT_EQ(byName["FinningEnable"], true);
+  EXPECT_EQ(byName["FanName"], "ОВ-630-6-380");
+  for (const char* k : {"Capacity", "massflow", "AirFlowx", "LPD", "IPD", "OPD", "APD", "InletVolume", "ExtArea"})
+    EXPECT_NEAR(byName[k].get<double>(), file[k].get<double>(), 1e-9 * std::abs(file[k].get<double>())) << k;
+  EXPECT_EQ(byList["Capacity"], byName["Capacity"]);
+  EXPECT_EQ(byList["shortReport"].size(), 36u);
+  // The list's catalogue fields reach the output: the stored sound level and fan power.
+  EXPECT_GT(byName["NoiseLevel"].get<double>(), 40);
+  EXPECT_GT(byName["CoilPower"].get<double>(), 0);
+
+  // The same entry by position; given air flow and plain tubes elsewhere in the list.
+  const CliRun list = Cli("--format json condenser rate --index 0");
+  ASSERT_EQ(list.code, 0) << list.err;
+  const json first = json::parse(list.out);
+  EXPECT_EQ(first["FinningEnable"], false);
+  EXPECT_GT(first["Capacity"].get<double>(), 5e3);
+  const json given = RateJson("--name 'CNV XL 160' --tair 25");
+  EXPECT_EQ(given["AirMethod"], 0);
+  EXPECT_NEAR(given["AirFlowx"].get<double>(), 160000.0 / 3600, 1e-9);
+  EXPECT_EQ(given["tAirIn"], 25.0);
+}
+
+TEST(CliCondenser, ListErrors) {
+  const std::string demo = "'" + std::string(COOLSEL_DATA_ROOT) + "/CNdensers/Condensers/Main.CNList'";
+  struct Case {
+    std::string args;
+    int code;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"--index 99", 2, "--index 99"},
+      {"--index -1", 2, "--index -1"},
+      {"--name 'КД нет такого'", 2, "КД нет такого"},
+      {"--list " + demo, 2, "--index N"},
+      {"--list " + demo + " --index 0 --name 'CNI 45.2.2'", 2, "--index N"},
+      {"--design " + Fixture("cn_flat_airflow.json") + " --index 0", 2, "--list"},
+      {"--design " + Fixture("cn_flat_airflow.json") + " --list " + demo, 2, "--design FILE"},
+      {"--list /nonexistent/Main.CNList --index 0", 3, "не найден"},
+      // Another kind of file.
+      {"--list '" + std::string(COOLSEL_DATA_ROOT) + "/Fans.dcdat' --index 0", 3, "Fans.dcdat"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = Cli("condenser rate " + c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << ": " << r.err;
+    EXPECT_NE(r.err.find(c.text), std::string::npos) << c.args << ": " << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << c.args << ": " << r.err;
+  }
+
+  // A list whose second entry has a finning text the window could not read is refused whole.
+  const fs::path dir = fs::temp_directory_path() / ("coolsel-cli-cn-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ifstream in(std::string(COOLSEL_DATA_ROOT) + "/CNdensers/Condensers/Main.CNList", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  ASSERT_GT(bytes.size(), 4u + 2 * 3386);
+  const std::string text = "60;0,2;0,15;18;да;";
+  const std::string cp = std::string("60;0,2;0,15;18;\xe4\xe0;");
+  bytes[4 + 3386 + 2878] = char(cp.size());
+  bytes.replace(4 + 3386 + 2879, cp.size(), cp);
+  const fs::path bad = dir / "bad.CNList";
+  std::ofstream(bad, std::ios::binary) << bytes;
+  const CliRun r = Cli("condenser rate --list '" + bad.string() + "' --index 0");
+  EXPECT_EQ(r.code, 3) << r.err;
+  EXPECT_NE(r.err.find("запись 2"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(text), std::string::npos) << r.err;
+  fs::remove_all(dir);
 }
