@@ -20,8 +20,10 @@
 
 #include "engines/Drycooler.h"
 #include "engines/FanCatalogue.h"
+#include "modules/CNList.h"
 #include "modules/DCList.h"
 #include "modules/LCList.h"
+#include "modules/STEvList.h"
 #include "properties/LiquidCatalogue.h"
 #include "properties/RefFile.h"
 #include "properties/RefImport.h"
@@ -228,6 +230,21 @@ std::vector<Reader> Readers() {
     rs.push_back(std::move(r));
   }
   {
+    CondProperty grooved = CNFromRecord(Design("КД-2"));
+    grooved.FinningRecord = "62;0,2;0,15;30;1;";
+    Reader r{"cnlist", "Main.CNList", EncodeCNList({CNFromRecord(Design("КД-1")), grooved}), {}, {}};
+    r.damaged = CountedDamage(r.image, {0});
+    r.read = [](const std::string& path, std::string& error) {
+      CondenserList list{CNFromRecord(Design("был"))};
+      const ReadStatus st = ReadCNListFile(path, list, error);
+      if (st != ReadStatus::Ok) {
+        EXPECT_TRUE(list.size() == 1 && list[0].Name == "был");
+      }
+      return st;
+    };
+    rs.push_back(std::move(r));
+  }
+  {
     Reader r{"reffile", "massR22.ref", EncodeRefFile(SmallRef()), {}, {}};
     r.damaged = CountedDamage(r.image, {0, 4, 8});
     r.read = [](const std::string& path, std::string& error) {
@@ -272,6 +289,25 @@ std::vector<Reader> Readers() {
     };
     rs.push_back(std::move(r));
   }
+  {
+    // Evaporator lists: their own record (3 408 bytes), so every list above is a foreign file.
+    MainProperty a, b;
+    a.Name = "ИК-1";
+    b.Name = "ИК-2";
+    b.FinEnable = true;
+    Reader r{"stevlist", "Main.STEvList", EncodeSTEvList({a, b}), {}, {}};
+    r.damaged = CountedDamage(r.image, {0});
+    r.read = [](const std::string& path, std::string& error) {
+      STEvList list(1);
+      list[0].Name = "был";
+      const ReadStatus st = ReadSTEvListFile(path, list, error);
+      if (st != ReadStatus::Ok) {
+        EXPECT_TRUE(list.size() == 1 && list[0].Name == "был");
+      }
+      return st;
+    };
+    rs.push_back(std::move(r));
+  }
   return rs;
 }
 
@@ -296,9 +332,11 @@ TEST(BadFiles, EveryReaderRefusesDamagedAndForeignFiles) {
     ASSERT_EQ(r.read(path, error), ReadStatus::Ok) << error;
 
     auto cases = r.damaged;
-    // Dry-cooler and liquid-cooler lists share one layout: each is the other's kind of file.
+    // Dry-cooler, liquid-cooler and condenser lists share one layout: each is the others' kind
+    // of file.
     auto sameLayout = [](const std::string& a, const std::string& b) {
-      return a == b || (a.ends_with("clist") && b.ends_with("clist"));
+      auto shared = [](const std::string& l) { return l == "dclist" || l == "lclist" || l == "cnlist"; };
+      return a == b || (shared(a) && shared(b));
     };
     for (const Reader& other : readers)
       if (!sameLayout(other.label, r.label)) cases.emplace_back("файл " + other.label, other.image);
@@ -431,6 +469,26 @@ TEST(BadFiles, FuzzerFindingsStayFixed) {
          std::string error;
          if (DecodeLCList("f", b, list, error)) {
            EXPECT_EQ(EncodeLCList(list), b);
+         } else {
+           ExpectOneLine(error);
+         }
+       }},
+      {"cnlist",
+       [](const std::string& b) {
+         CondenserList list;
+         std::string error;
+         if (DecodeCNList("f", b, list, error)) {
+           EXPECT_EQ(EncodeCNList(list), b);
+         } else {
+           ExpectOneLine(error);
+         }
+       }},
+      {"stevlist",
+       [](const std::string& b) {
+         STEvList list;
+         std::string error;
+         if (DecodeSTEvList("f", b, list, error)) {
+           EXPECT_EQ(EncodeSTEvList(list), b);
          } else {
            ExpectOneLine(error);
          }
