@@ -23,6 +23,7 @@
 #include "modules/CNList.h"
 #include "modules/DCList.h"
 #include "modules/LCList.h"
+#include "modules/STEvList.h"
 #include "properties/LiquidCatalogue.h"
 #include "properties/RefFile.h"
 #include "properties/RefImport.h"
@@ -288,6 +289,25 @@ std::vector<Reader> Readers() {
     };
     rs.push_back(std::move(r));
   }
+  {
+    // Evaporator lists: their own record (3 408 bytes), so every list above is a foreign file.
+    MainProperty a, b;
+    a.Name = "ИК-1";
+    b.Name = "ИК-2";
+    b.FinEnable = true;
+    Reader r{"stevlist", "Main.STEvList", EncodeSTEvList({a, b}), {}, {}};
+    r.damaged = CountedDamage(r.image, {0});
+    r.read = [](const std::string& path, std::string& error) {
+      STEvList list(1);
+      list[0].Name = "был";
+      const ReadStatus st = ReadSTEvListFile(path, list, error);
+      if (st != ReadStatus::Ok) {
+        EXPECT_TRUE(list.size() == 1 && list[0].Name == "был");
+      }
+      return st;
+    };
+    rs.push_back(std::move(r));
+  }
   return rs;
 }
 
@@ -459,6 +479,16 @@ TEST(BadFiles, FuzzerFindingsStayFixed) {
          std::string error;
          if (DecodeCNList("f", b, list, error)) {
            EXPECT_EQ(EncodeCNList(list), b);
+         } else {
+           ExpectOneLine(error);
+         }
+       }},
+      {"stevlist",
+       [](const std::string& b) {
+         STEvList list;
+         std::string error;
+         if (DecodeSTEvList("f", b, list, error)) {
+           EXPECT_EQ(EncodeSTEvList(list), b);
          } else {
            ExpectOneLine(error);
          }
