@@ -19,9 +19,11 @@
 #include <QRadioButton>
 #include <QShowEvent>
 #include <QTabWidget>
+#include <QThread>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 
@@ -297,16 +299,30 @@ void TFormDC::BuildSelectionTab() {
   choose = new QPushButton(TabSelect);
   choose->setMinimumHeight(34);
   connect(choose, &QPushButton::clicked, this, [this] { chooseClick(); });
+  ButtonStop = new QPushButton(QStringLiteral("Стоп"), TabSelect);
+  ButtonStop->setMinimumHeight(34);
+  ButtonStop->setEnabled(false);
+  connect(ButtonStop, &QPushButton::clicked, this, [this] { ButtonStopClick(); });
 
+  // The conditions and filters sit in a box of their own, locked while a run reads them.
+  conditionsBox_ = new QWidget(TabSelect);
+  auto* conditions = new QVBoxLayout(conditionsBox_);
+  conditions->setContentsMargins(0, 0, 0, 0);
+  conditions->addLayout(ambient);
+  GroupBoxLiqParam->setParent(conditionsBox_);
+  conditions->addWidget(GroupBoxLiqParam);
+  CheckBoxMinPrice->setParent(conditionsBox_);
+  conditions->addWidget(CheckBoxMinPrice);
+  conditions->addLayout(band);
+  conditions->addLayout(groups);
+  conditions->addLayout(limits);
+  conditions->addLayout(lists);
+  auto* runButtons = new QHBoxLayout();
+  runButtons->addWidget(choose, 3);
+  runButtons->addWidget(ButtonStop, 1);
   auto* left = new QVBoxLayout();
-  left->addLayout(ambient);
-  left->addWidget(GroupBoxLiqParam);
-  left->addWidget(CheckBoxMinPrice);
-  left->addLayout(band);
-  left->addLayout(groups);
-  left->addLayout(limits);
-  left->addLayout(lists);
-  left->addWidget(choose);
+  left->addWidget(conditionsBox_);
+  left->addLayout(runButtons);
   left->addWidget(ProgressBar1);
   left->addStretch(1);
   auto* leftBox = new QWidget(TabSelect);
@@ -811,7 +827,29 @@ DCFilters TFormDC::ReadFilters() const {
 
 // --- Selection ---
 
+// What a run takes along to its worker thread: copies of the list, the conditions and the
+// filters, so the window may go on showing the previous results (and other windows may replace
+// the list) while it runs.
+struct DCSelectionJob {
+  DCListArray list;
+  DCInputs in;
+  DCFilters f;
+  char sep = ',';
+  int threads = 0;
+  int generation = 0;
+  std::atomic<bool> cancel{false};
+  DCSelectionRun run;
+  std::vector<std::string> liquidMessages;
+};
+
+TFormDC::~TFormDC() {
+  if (job_) job_->cancel = true;
+  // The worker posts its progress to this window: it must be gone before the window is.
+  if (runThread_) runThread_->wait();
+}
+
 void TFormDC::chooseClick() {
+  if (Running()) return;
   DCModuleState& m = DCModule();
   ReadMainInputs();
   const InputChecks checks = CheckMainInputs(m.Inputs, Derived(), m.Inputs.Liquid, DecimalSep());
@@ -820,15 +858,81 @@ void TFormDC::chooseClick() {
     FlushMessages();
     return;
   }
-  const DCFilters f = ReadFilters();
+  auto job = std::make_shared<DCSelectionJob>();
+  job->list = m.DryCoolerList;
+  job->in = m.Inputs;
+  job->in.Liquid.Messages = [j = job.get()](const std::string& text) {
+    if (std::find(j->liquidMessages.begin(), j->liquidMessages.end(), text) == j->liquidMessages.end())
+      j->liquidMessages.push_back(text);
+  };
+  job->f = ReadFilters();
+  job->sep = DecimalSep();
+  job->threads = SelectionThreads;
+  job->generation = m.ListGeneration;
+  job_ = job;
   ProgressBar1->setValue(0);
-  m.Run = RunSelection(m.DryCoolerList, m.Inputs, m.Inputs.Liquid, f, DecimalSep(), [this](int done, int total) {
-    ProgressBar1->setValue(total > 0 ? done * 100 / total : 100);
+  SetRunning(true);
+
+  runThread_ = QThread::create([this, job] {
+    int shown = -1;
+    job->run = RunSelection(job->list, job->in, job->in.Liquid, job->f, job->sep,
+                            [this, &shown](int done, int total) {
+                              const int percent = total > 0 ? done * 100 / total : 100;
+                              if (percent == shown) return;
+                              shown = percent;
+                              QMetaObject::invokeMethod(
+                                  this, [this, percent] { ProgressBar1->setValue(percent); },
+                                  Qt::QueuedConnection);
+                            },
+                            job->threads, &job->cancel);
   });
+  runThread_->setParent(this);
+  connect(runThread_, &QThread::finished, this, [this, job] {
+    runThread_->deleteLater();
+    runThread_ = nullptr;
+    job_.reset();
+    SetRunning(false);
+    FinishRun(*job);
+  });
+  runThread_->start();
+}
+
+void TFormDC::ButtonStopClick() {
+  if (job_) job_->cancel = true;
+}
+
+void TFormDC::SetRunning(bool running) {
+  conditionsBox_->setEnabled(!running);
+  choose->setEnabled(!running);
+  ButtonStop->setEnabled(running);
+  // The list and the configured design stay as they are until the run has written its results.
+  TabConfig->setEnabled(!running);
+  for (QAction* a : {NFileOpen, NDCList}) a->setEnabled(!running);
+}
+
+void TFormDC::FinishRun(DCSelectionJob& job) {
+  DCModuleState& m = DCModule();
+  // A stopped run leaves the grid and the designs with the previous results.
+  if (job.run.Cancelled) {
+    ProgressBar1->setValue(0);
+    return;
+  }
+  // Another window replaced the list meanwhile: these results belong to no list any more.
+  if (job.generation != m.ListGeneration || job.list.size() != m.DryCoolerList.size()) {
+    ProgressBar1->setValue(0);
+    ShowMessage(this, QStringLiteral("Список драйкулеров заменен во время подбора; запустите подбор снова"));
+    return;
+  }
+  for (const std::string& text : job.liquidMessages)
+    if (std::find(m.LiquidMessages.begin(), m.LiquidMessages.end(), text) == m.LiquidMessages.end())
+      m.LiquidMessages.push_back(text);
+  for (std::size_t i = 0; i < job.list.size(); ++i) m.DryCoolerList[i] = std::move(job.list[i]);
+  m.Run = std::move(job.run);
   m.RunGeneration = m.ListGeneration;
+  ProgressBar1->setValue(100);
   FlushMessages(m.Run.Messages);
 
-  const auto rows = DCGridRows(m.DryCoolerList, m.Run, f, DecimalSep());
+  const auto rows = DCGridRows(m.DryCoolerList, m.Run, job.f, DecimalSep());
   StringGridList->clearContents();
   StringGridList->setRowCount(int(rows.size()));
   for (int r = 0; r < int(rows.size()); ++r)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QPointer>
+#include <memory>
 
 #include "engines/FanCatalogue.h"
 #include "gui/SelectionWindowBase.h"
@@ -14,6 +15,7 @@
 #include "properties/Liquid.h"
 
 class QAction;
+class QThread;
 class QCheckBox;
 class QComboBox;
 class QMenu;
@@ -44,10 +46,21 @@ struct DCModuleState {
 };
 DCModuleState& DCModule();
 
+struct DCSelectionJob;
+
 class TFormDC : public SelectionWindowBase {
   Q_OBJECT
  public:
   explicit TFormDC(AppContext& app, QWidget* parent = nullptr);
+  // Stops a selection still running and waits for its worker.
+  ~TFormDC() override;
+
+  // "Подбор" rates on a worker thread: the window stays live, the progress bar follows the
+  // designs and "Стоп" ends the run with the previous results kept.
+  bool Running() const { return job_ != nullptr; }
+  void ButtonStopClick();
+  // Threads of the ratings; 0: one per core.
+  int SelectionThreads = 0;
 
   // Captions that follow the language table.
   void FillCaptions();
@@ -112,6 +125,7 @@ class TFormDC : public SelectionWindowBase {
   CheckListBox* CheckListBoxPoles;
   CheckListBox* CheckListBoxSupply;
   QPushButton* choose;
+  QPushButton* ButtonStop;
   PicturePanel* PanelOCA;
   PicturePanel* PanelVDC;
   QCheckBox* CheckboxOCA;
@@ -200,7 +214,12 @@ class TFormDC : public SelectionWindowBase {
   QLineEdit* ResultEdit();
   void FlushMessages(const std::vector<std::string>& modelMessages = {});
   QLineEdit* DerivedField(DCDerived which) const;
+  void SetRunning(bool running);
+  void FinishRun(DCSelectionJob& job);
   bool building_ = true;
+  QWidget* conditionsBox_ = nullptr;
+  std::shared_ptr<DCSelectionJob> job_;
+  QThread* runThread_ = nullptr;
 
   QPointer<QWidget> liquids_, fans_;
   QWidget* panelsBox_ = nullptr;

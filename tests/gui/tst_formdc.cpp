@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -63,10 +64,16 @@ class TestFormDC : public QObject {
     messages.clear();
   }
 
+  // One "Подбор" to its end: the run goes on a worker thread while the window stays live.
+  static void choose(TFormDC& form) {
+    form.chooseClick();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 60000);
+  }
+
   // The messages of one "Подбор": the checks' text, split into its lines.
   QStringList chooseMessages(TFormDC& form) {
     messages.clear();
-    form.chooseClick();
+    choose(form);
     QStringList lines;
     for (const QString& m : messages) lines += m.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return lines;
@@ -227,10 +234,79 @@ class TestFormDC : public QObject {
     QVERIFY(!form.CheckListBoxTypes->checked(1));
     QVERIFY(g->isHidden());
     QVERIFY(form.PanelVDC->isVisible());
-    form.chooseClick();
+    choose(form);
     QCOMPARE(g->rowCount(), 4);
     QCOMPARE(form.Label67->text(), QStringLiteral("I-4-2500"));
     form.TypePanelClick(1);
+  }
+
+  // A long list on worker threads: the same grid as one thread, the window live during the run,
+  // "Стоп" leaving the previous results, and the run controls locked only while it runs.
+  void runOnWorkersStopsAndEqualsTheSerialRun() {
+    DCListArray big;
+    for (int k = 0; k < 55; ++k)
+      for (DrycoolerProperty d : fixture) {
+        d.Name += "/" + std::to_string(k);
+        d.Geom.FinLengthx *= 1 + 0.01 * k;
+        big.push_back(std::move(d));
+      }
+    std::string error;
+    QVERIFY(WriteDCListFile(listPath().toStdString(), big, error));
+    messages.clear();
+    TFormDC form(app);
+    form.show();
+    auto gridTexts = [&form] {
+      QStringList t;
+      for (int r = 0; r < form.StringGridList->rowCount(); ++r)
+        for (int c = 0; c < 9; ++c) t << Cell(form.StringGridList, r, c);
+      return t;
+    };
+    form.SelectionThreads = 1;
+    choose(form);
+    const QStringList serial = gridTexts();
+    const QString proposed = form.Label67->text();
+    QVERIFY(serial.size() > 9 * 300);
+    QCOMPARE(form.ProgressBar1->value(), 100);
+    form.SelectionThreads = 0;
+    choose(form);
+    QCOMPARE(gridTexts(), serial);
+    QCOMPARE(form.Label67->text(), proposed);
+    QVERIFY(messages.isEmpty());
+
+    std::vector<double> capacity;
+    for (const DrycoolerProperty& d : DCModule().DryCoolerList) capacity.push_back(d.Capacity);
+    form.EditTAir->setText(QStringLiteral("20"));
+    form.chooseClick();
+    QVERIFY(form.Running());
+    QVERIFY(form.ButtonStop->isEnabled());
+    QVERIFY(!form.choose->isEnabled());
+    QVERIFY(!form.EditTAir->isEnabled());
+    QVERIFY(!form.TabConfig->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(form.ProgressBar1->value() > 0, 30000);  // the bar moves meanwhile
+    QVERIFY(form.Running());
+    form.ButtonStop->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 30000);
+    QVERIFY(!form.ButtonStop->isEnabled());
+    QVERIFY(form.choose->isEnabled());
+    QVERIFY(form.EditTAir->isEnabled());
+    QVERIFY(form.TabConfig->isEnabled());
+    std::vector<double> after;
+    for (const DrycoolerProperty& d : DCModule().DryCoolerList) after.push_back(d.Capacity);
+    QVERIFY(after == capacity);
+    QCOMPARE(gridTexts(), serial);
+    QVERIFY(messages.isEmpty());
+    // The next complete run rates at the new conditions.
+    choose(form);
+    QVERIFY(gridTexts() != serial);
+    QVERIFY(form.StringGridList->isVisible());
+
+    // A window closed during a run stops it and waits for its worker.
+    {
+      TFormDC other(app);
+      other.show();
+      other.chooseClick();
+      QVERIFY(other.Running());
+    }
   }
 
   void configureRateStoreSaveAndReopen() {
@@ -349,7 +425,7 @@ class TestFormDC : public QObject {
     freshList();
     TFormDC first(app);
     first.show();
-    first.chooseClick();
+    choose(first);
     QCOMPARE(first.Label67->text(), QStringLiteral("V-3-2500"));
     first.ComboBoxDCList->setCurrentIndex(-1);
     first.askText = [](const QString&, const QString&, QString& text) {
