@@ -100,8 +100,10 @@ DCSheet DesignSheet(const DCSheetData& data, bool customer) {
   if (!data.NoiseText.empty()) s.add("Уровень шума, дБа", data.NoiseText);
   s.add("Тип охладителя", d.CoilNumber == 1 ? "плоский" : "V-образный");
   if (!data.DimensionsText.empty()) s.add("Габаритные размеры, мм", data.DimensionsText);
-  s.add("Площадь теплообменной поверхности кв.м", f.F(d.AREA, 5, 1));
-  s.add("Внутренний объем,л", f.F(d.IV * 1000, 5, 1));
+  // The catalogue's area and volume; a design that carries none (every design configured in
+  // the window) would print 0, so its own figures stand in for them.
+  s.add("Площадь теплообменной поверхности кв.м", f.F(d.AREA != 0 ? d.AREA : d.ExtArea(), 5, 1));
+  s.add("Внутренний объем,л", f.F((d.IV != 0 ? d.IV : d.InletVolume()) * 1000, 5, 1));
   if (!data.TotalMassText.empty()) s.add("Масса, кг", data.TotalMassText);
   s.add("Присоединения", data.ConnectionsText);
   if (d.FanNumber != 0) s.add("Количество вентиляторов", f.I(d.FanNumber));

@@ -270,6 +270,12 @@ TEST(DrycoolerSheets, LinesComeAndGoWithTheDesignAndTheFields) {
   EXPECT_EQ(ValueOf(s, "Материал ламелей"), "нержавеющая сталь");
   EXPECT_EQ(ValueOf(s, "Тип охладителя"), "плоский");
   EXPECT_EQ(ValueOf(s, "Присоединения"), "");
+  // A configured design carries no catalogue area or volume: its own figures, not 0.
+  data.Design.AREA = 0;
+  data.Design.IV = 0;
+  const DCSheet own = DCSheetContent(DCSheetKind::Customer, data);
+  EXPECT_GT(Num(ValueOf(own, "Площадь теплообменной поверхности кв.м")), 100);
+  EXPECT_GT(Num(ValueOf(own, "Внутренний объем,л")), 10);
 }
 
 TEST(DrycoolerSheets, LiquidInputsAreTheThreeKnownQuantities) {

@@ -1,0 +1,201 @@
+// coolsel-cli drycooler sheet: one of the dry-cooler window's printed sheets of a rated design,
+// written to a PDF file without a display. The design is rated as the window rates it before it
+// prints: the technical table ("Печать") shows it as a selection result, the working sheet
+// ("Пром распечатка") and the customer sheet ("Печать расчета") as the configured design after
+// "Расчет".
+#include <QDateTime>
+#include <QFont>
+#include <QGuiApplication>
+#include <QLocale>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Cli.h"
+#include "cli/CoilRateCommon.h"
+#include "cli/DesignFile.h"
+#include "engines/Drycooler.h"
+#include "gui/DrycoolerSheets.h"
+#include "modules/DCInputs.h"
+#include "modules/DCList.h"
+#include "modules/DrycoolerSelection.h"
+#include "modules/DrycoolerSheets.h"
+
+namespace coolsel::cli {
+namespace {
+
+// Decimal separator of the sheets and the messages (the Russian system's).
+constexpr char kSep = ',';
+
+// The window's initial fields: air 30 °C dry, liquid 45 → 40 °C at 20 m³/h, 100 kW.
+constexpr ConditionDefaults kDefaults{30, 0, 45, 40, 20, 100};
+
+struct SheetArgs {
+  DesignSource source;
+  RateConditions cond;
+  std::string kind = "customer";
+  std::string lang = "ru";
+  std::string pdf;
+};
+
+DrycoolerProperty LoadDesign(const DesignSource& s, const Context& ctx) {
+  if (DesignFileChosen(s)) {
+    const DesignFile f = DesignFile::Load(s.design);
+    DrycoolerProperty d;
+    ReadCoilDesign(f, ctx, d);
+    d.TypeDC = f.has("TypeDC") ? f.text("TypeDC") : TypeCodeForCoils(d.CoilNumber);
+    return d;
+  }
+  DCListArray list;
+  std::string error;
+  switch (ReadDCListFile(s.list, list, error)) {
+    case ReadStatus::Ok: break;
+    case ReadStatus::Missing: throw FileError("список " + Quoted(s.list) + " не найден");
+    case ReadStatus::Failed: throw FileError(error);
+  }
+  return PickFromList(list, s, "драйкулер", FindDrycooler);
+}
+
+DCDerived DerivedOf(const std::string& derive) {
+  if (derive == "tin") return DCDerived::TLiqIn;
+  if (derive == "flow") return DCDerived::Flow;
+  return DCDerived::TLiqOut;
+}
+
+DCSheetKind KindOf(const std::string& kind) {
+  if (kind == "table") return DCSheetKind::Table;
+  if (kind == "working") return DCSheetKind::Working;
+  return DCSheetKind::Customer;
+}
+
+void PrintWarnings(const std::vector<std::string>& messages) {
+  for (const std::string& m : messages) std::cerr << "coolsel-cli: внимание: " << m << "\n";
+}
+
+// The window's state when it prints: conditions, the rated design and the fields the sheet quotes.
+DCSheetData Prepare(const SheetArgs& a, const Context& ctx) {
+  DCSheetData data;
+  DrycoolerProperty& d = data.Design;
+  d = LoadDesign(a.source, ctx);
+  const std::vector<liq> liquids = LoadLiquids(ctx);
+  const liq& chosen = ChooseLiquid(liquids, a.cond.liquid, ctx);
+  const RateConditions& c = a.cond;
+  if (c.conc < 0 || c.conc > 100) throw InputError("--conc: концентрация вне 0…100 %");
+  RefuseGivenDerived(c);
+
+  DCInputs& in = data.Inputs;
+  in.Liquid = TLiquid(chosen, [](const std::string& m) { PrintWarnings({m}); });
+  data.Solution = chosen.atribute == kLiqSolution;
+  data.LiquidName = chosen.Name;
+  in.TAir = c.tair;
+  in.Humidity = c.rh / 100;
+  in.Height = c.alt;
+  in.Concentration = data.Solution ? c.conc : 0;
+  in.TLiqIn = c.tliqIn.value_or(kDefaults.tliqIn);
+  in.TLiqOut = c.tliqOut.value_or(kDefaults.tliqOut);
+  in.VolFlow = c.flow.value_or(kDefaults.flow) / 3600;
+  in.Duty = c.duty * 1000;
+  in.DutykW = c.duty;
+  data.Derived = DerivedOf(c.derive);
+  // The derived field as the window keeps it: from the balance, written with 2 decimals.
+  if (const auto v = DerivedLiquidValue(in, data.Derived, in.Liquid)) {
+    switch (data.Derived) {
+      case DCDerived::TLiqIn: in.TLiqIn = Fixed2(*v); break;
+      case DCDerived::TLiqOut: in.TLiqOut = Fixed2(*v); break;
+      case DCDerived::Flow: in.VolFlow = Fixed2(*v) / 3600; break;
+      case DCDerived::Duty: break;
+    }
+  }
+  const coolsel::InputChecks checks = CheckMainInputs(in, data.Derived, in.Liquid, kSep);
+  if (checks.Failed()) {
+    std::string m = checks.Message();
+    while (!m.empty() && m.back() == '\n') m.pop_back();
+    throw InputError(m);
+  }
+  if (!checks.Message().empty()) std::cerr << checks.Message();
+
+  d.DecimalSeparator = kSep;
+  if (KindOf(a.kind) == DCSheetKind::Table) {
+    // A result of the selection, shown in the technical table.
+    PrintWarnings(RateForSelection(d, in, in.Liquid, kSep));
+    DCTableTexts t;
+    t.Height = FormatGeneral(in.Height, kSep);
+    t.Humidity = FormatGeneral(c.rh, kSep);
+    t.Concentration = FormatGeneral(in.Concentration, kSep);
+    t.LiquidName = data.LiquidName;
+    t.Solution = data.Solution;
+    data.TechTable = DCTechTable(d, in, in.Liquid, t, kSep);
+    return data;
+  }
+
+  // "Расчет" on the configuration tab.
+  const DCSingleCapacity r = RateConfigured(d, in, in.Liquid, data.Derived, d.CoilPower, kSep);
+  PrintWarnings(r.Messages);
+  if (r.Code != kCoilOk && !r.Message.empty()) PrintWarnings({r.Message});
+  std::optional<double> fanNoise;
+  if (r.Rated) fanNoise = ConfiguredDetails(d, in, in.Liquid).FanNoise;
+  else std::cerr << "coolsel-cli: внимание: расчет остановлен, лист показывает значения до расчета\n";
+  // The configuration tab's fields as the rating leaves them.
+  const double noise = fanNoise.value_or(d.NoiseLevel);
+  if (noise != 0) data.NoiseText = FormatGeneral(noise, kSep);
+  data.DimensionsText = d.Dimentions;
+  if (d.massadd2 != 0) data.TotalMassText = FormatFixed(d.massadd2, 15, 2, kSep);
+  data.ConnectionsText = d.InOutDimentions;
+  return data;
+}
+
+Json WriteSheet(const SheetArgs& a, const Context& ctx) {
+  const DCSheetKind kind = KindOf(a.kind);
+  DCSheetData data = Prepare(a, ctx);
+  data.Sep = kSep;
+
+  // Fonts need a GUI application; without a display the offscreen platform serves.
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char name[] = "coolsel-cli";
+  static char* argv[] = {name, nullptr};
+  // Qt's own notes (no runtime folder and the like) are not the command's business.
+  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << "coolsel-cli: " << text.toStdString() << "\n";
+  });
+  QGuiApplication app(argc, argv);
+  // The sheets are Russian: the date as a Russian system writes it.
+  data.DateTime = QLocale(QLocale::Russian, QLocale::Russia)
+                      .toString(QDateTime::currentDateTime(), QStringLiteral("dd.MM.yyyy H:mm:ss"))
+                      .toStdString();
+  // A small field font, as the window's: the values at 80 widths of "A" keep room on the page.
+  QFont font = QGuiApplication::font();
+  font.setPointSize(7);
+
+  QString error;
+  if (!WriteDrycoolerSheetPdf(QString::fromStdString(a.pdf), font, kind, data, &error))
+    throw FileError(error.toStdString());
+  return Json{{"pdf", a.pdf}, {"kind", a.kind}, {"title", DCSheetContent(kind, data).Title}};
+}
+
+const bool reg = RegisterCommands(71, [](CLI::App& app, Context& ctx) {
+  CLI::App* dc = app.get_subcommand("drycooler");
+  auto a = std::make_shared<SheetArgs>();
+  CLI::App* cmd = dc->add_subcommand(
+      "sheet",
+      "Write a printed sheet of the dry-cooler window to a PDF file: the technical table of a "
+      "selection result (table), or the working (working) or customer (customer) sheet of the "
+      "configured design after its rating. The sheets of this window are Russian in either "
+      "interface language");
+  AddDesignOptions(*cmd, a->source,
+                   "Design file (JSON), as for drycooler rate", "Dry-cooler list file (.DCList)");
+  AddConditionOptions(*cmd, a->cond, kDefaults);
+  cmd->add_option("--kind", a->kind, "Which sheet")
+      ->check(CLI::IsMember({"table", "working", "customer"}))
+      ->capture_default_str();
+  cmd->add_option("--lang", a->lang, "Interface language; the sheet's texts stay Russian")
+      ->check(CLI::IsMember({"ru", "en"}))
+      ->capture_default_str();
+  cmd->add_option("--pdf", a->pdf, "PDF file to write (replaced only when complete)")->required();
+  cmd->callback([&ctx, a] { PrintObject(WriteSheet(*a, ctx), ctx, std::cout); });
+});
+
+}  // namespace
+}  // namespace coolsel::cli
