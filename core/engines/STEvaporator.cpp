@@ -579,7 +579,8 @@ void STEvProperty::MainSolve() {
 void STEvProperty::Finish() {
   const double keys[] = {Margin, MassflowRef, MassflowLiq, tm, tStart, RefPD, HPD, LPD, wRefOut, wRefIn,
                          wRefStrat, wLiqM, AlfaR, AlfaL, Capacity, DTEvap, PressStart};
-  bool bad = codemistake == 1 || codemistake == 2;
+  const bool refused = codemistake == 1;
+  bool bad = refused || codemistake == 2;
   if (!bad)
     for (double v : keys)
       if (!std::isfinite(v)) bad = true;
@@ -591,12 +592,13 @@ void STEvProperty::Finish() {
     messmistake = "Расчет невозможен при заданных условиях: нет теплообмена (проверьте температуры жидкости и кипения)";
   }
   enable = false;
-  for (double* v : {&Margin, &Capacity, &RefPD, &HPD, &LPD, &wRefIn, &wRefStrat, &AlfaR, &AlfaL, &DTEvap, &DTDP,
-                    &tLiqMean, &PressStart, &partSh, &partEvap})
-    *v = 0;
-  for (double* v : {&MassflowRef, &MassflowLiq, &tm, &tStart, &wRefOut, &wLiqM, &q0, &xVap, &DTSH, &tLiqSh,
-                    &DTEvCFl, &DTEvDFl, &ReLiqAv, &Qgaz, &MassRefVelocity})
-    *v = Finite(*v);
+  // No margin exists; what was found finite (flows, pressure drops, velocities) stays to show why.
+  Margin = 0;
+  Capacity = 0;
+  for (double* v : {&RefPD, &HPD, &LPD, &wRefIn, &wRefStrat, &AlfaR, &AlfaL, &DTEvap, &DTDP, &tLiqMean, &PressStart,
+                    &partSh, &partEvap, &MassflowRef, &MassflowLiq, &tm, &tStart, &wRefOut, &wLiqM, &q0, &xVap,
+                    &DTSH, &tLiqSh, &DTEvCFl, &DTEvDFl, &ReLiqAv, &Qgaz, &MassRefVelocity})
+    *v = refused ? 0 : Finite(*v);
 }
 
 // --- Element rating ---
@@ -829,6 +831,15 @@ void STEvProperty::MSolve() {
   }
   Iteration();
   Margin = mMargin();
+  for (const auto& row : M)
+    for (const TElement& x : row)
+      if (!std::isfinite(x.Fout)) {
+        // Where the refrigerant, warmed by its own pressure drop, is not colder than the liquid, no
+        // surface is enough: the margin does not exist.
+        Fail(2, "Теплообмен невозможен в части элементов: температура хладагента не ниже температуры жидкости "
+                "(велики потери давления по хладагенту или мал температурный напор)");
+        break;
+      }
   LPD = LiqDP();
   TElement& first = M[0][0];
   TElement& last = M[std::size_t(passes - 1)][passes % 2 == 1 ? std::size_t(Main.NBaffles) : 0];
