@@ -66,7 +66,7 @@ void Rate(const RateArgs& a, const Context& ctx) {
   if (e.codemistake == 1) throw InputError(e.Main.Name + ": " + e.messmistake);
 
   Json out{{"Name", e.Main.Name}, {"TypeSTEv", e.Main.TypeSTEv}, {"NPassesX", e.Main.NPassesX},
-           {"NBaffles", e.Main.NBaffles}, {"Ntubex", e.Main.Ntubex}};
+           {"NBaffles", e.Main.NBaffles}, {"Ntubex", e.Main.Ntubex}, {"BaffleDistance", e.Main.BaffleDistance}};
   PutInputs(out, *setup);
   PutResults(out, e, a.method);
   if (!setup->warnings.empty()) out["warnings"] = setup->warnings;

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <unistd.h>
 
 #include "CliRun.h"
 
 using nlohmann::json;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -112,6 +116,20 @@ TEST(CliEvaporator, EntryOfTheDemoList) {
   EXPECT_TRUE(std::isfinite(Num(j, "Margin")));
   const CliRun r = Cli("evaporator rate --list '" + list + "' --index 100000");
   EXPECT_EQ(r.code, 2);
+}
+
+// Without a spacing in the file the window's rule applies: 3570 mm tubes with end spaces of 349
+// and 309 mm give 1456 mm between three baffles; one baffle sits at the middle, 1785 mm.
+TEST(CliEvaporator, BaffleSpacingDerivedAsTheWindowDoes) {
+  const fs::path dir = fs::temp_directory_path() / ("coolsel-stev-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  for (auto [baffles, spacing] : {std::pair{3, 1.456}, std::pair{1, 1.785}, std::pair{21, 0.1456}}) {
+    const fs::path file = dir / ("b" + std::to_string(baffles) + ".json");
+    std::ofstream(file) << "{\"NBaffles\": " << baffles << "}";
+    const json j = RateJson("--design '" + file.string() + "' --ref R134a --duty 300");
+    EXPECT_NEAR(Num(j, "BaffleDistance"), spacing, 1e-12) << baffles;
+  }
+  fs::remove_all(dir);
 }
 
 TEST(CliEvaporator, ChecksAndBadInput) {
