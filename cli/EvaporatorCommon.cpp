@@ -172,7 +172,7 @@ std::string CheckSTEvDesign(const MainProperty& d) {
   if (d.NRowsx < 1 || d.NRowsx > 10000) return "число рядов (NRowsx) должно быть от 1 до 10000";
   if (d.NPassesX < 1 || d.NPassesX > 100 || d.NPassesX > d.Ntubex)
     return "число ходов (NPassesX) должно быть от 1 до 100 и не больше числа трубок";
-  if (d.CircuitX < 1) return "число контуров (CircuitX) должно быть не меньше 1";
+  if (d.CircuitX < 1 || d.CircuitX > 1000) return "число контуров (CircuitX) должно быть от 1 до 1000";
   if (d.NBaffles < 0 || d.NBaffles > 1000) return "число перегородок (NBaffles) должно быть от 0 до 1000";
   if (bad(d.BaffleDistance) || bad(d.FirstBaffleDistance) || bad(d.LastBaffleDistance))
     return "расстояния между перегородками должны быть больше 0";

@@ -44,6 +44,13 @@ double LogMean(double d1, double d2) {
 
 double Finite(double v) { return std::isfinite(v) ? v : 0; }
 
+// Rounded to the nearest integer (halves to even); 0 for what no int holds, where a plain
+// conversion would be undefined.
+int32_t RoundInt(double v) {
+  const double r = std::nearbyint(v);
+  return r > -2e9 && r < 2e9 ? int32_t(r) : 0;
+}
+
 }  // namespace
 
 // --- Cycle helpers ---
@@ -94,7 +101,7 @@ int32_t getMaxTubeNumber(double D, double /*dtube*/, double sFront, double sDeep
   else
     n = (A - B * (p - 1) - C * (c - 1) + (c - 1) * e * (p - 1)) / e;
   const double k = double(c) * p;
-  const double r = c * p * std::nearbyint(n / k);
+  const double r = k * std::nearbyint(n / k);
   if (!(r > 0)) return 0;
   return r > 1e9 ? 0 : int32_t(r);
 }
@@ -286,9 +293,9 @@ void STEvProperty::Previous() {
   nTubeEkv = 1.35 * nTubeAv;
   Pcut = std::acos(1 - Main.BaffleCut) * Main.NRowsx * Main.Sfx;
   AreaCutRel = AreaBuffleCutRel();
-  RowsAlong = int32_t(std::nearbyint(Main.NRowsx * Main.BaffleCut));
+  RowsAlong = RoundInt(Main.NRowsx * Main.BaffleCut);
   RowsCross = Main.NRowsx - 2 * RowsAlong;
-  NtubesAlong = int32_t(std::nearbyint(Main.Ntubex * AreaCutRel));
+  NtubesAlong = RoundInt(Main.Ntubex * AreaCutRel);
   FliveAlong = (Main.Sdx * Main.Sfx - kPi * D * D / 4) * NtubesAlong;
   DhAlong = 4 * FliveAlong / (NtubesAlong * kPi * D + Pcut);
   FliveExtCross = nTubeEkv * Main.TubeLength / (Main.NBaffles + 1) * (Main.Sfx - D) * 1.06;
@@ -808,7 +815,7 @@ void STEvProperty::Iteration() {
   NumIteration = counter;
   if (std::isfinite(spread) && spread >= 2)
     Fail(3, "Поэлементный расчет не сошелся за " + std::to_string(counter) +
-                " итераций: запасы элементов различаются на " + std::to_string(int(std::lround(spread))) + "%");
+                " итераций: запасы элементов различаются на " + FormatFixed(spread, 15, 1, ',') + "%");
 }
 
 void STEvProperty::MSolve() {
