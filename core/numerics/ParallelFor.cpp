@@ -85,8 +85,16 @@ bool ParallelFor(int count, int threads, const ParallelBody& body, const Paralle
       now = done;
       stillRunning = running;
     }
-    if (progress && !failed.load())
-      for (int d = reported + 1; d <= now; ++d) progress(d, count);
+    // A callback that throws stops the loop like a failing body: the workers must be joined
+    // before anything leaves this function.
+    try {
+      if (progress && !failed.load())
+        for (int d = reported + 1; d <= now; ++d) progress(d, count);
+    } catch (...) {
+      std::lock_guard lock(mutex);
+      if (!error) error = std::current_exception();
+      failed.store(true);
+    }
     reported = now;
     if (stillRunning == 0) break;
   }

@@ -20,8 +20,8 @@
 //   ParallelFor then returns false and the set of finished indices is arbitrary.
 // - threads = 0 means one worker per core (std::thread::hardware_concurrency()); never more workers
 //   than indices. With one worker everything runs on the caller's thread, no thread is started.
-// - An exception escaping a body stops the loop (no new index starts) and the first one is
-//   rethrown on the caller's thread after every worker has stopped.
+// - An exception escaping a body or the progress callback stops the loop (no new index starts)
+//   and the first one is rethrown on the caller's thread after every worker has stopped.
 #pragma once
 
 #include <atomic>

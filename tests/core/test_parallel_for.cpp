@@ -128,4 +128,11 @@ TEST(ParallelFor, AnExceptionReachesTheCaller) {
                  std::runtime_error);
     EXPECT_LT(started.load(), 5000);
   }
+  // From the progress callback, while the workers are busy.
+  EXPECT_THROW(ParallelFor(
+                   3000, 2, [](int i, int) { Work(i); },
+                   [](int done, int) {
+                     if (done == 3) throw std::runtime_error("bar gone");
+                   }),
+               std::runtime_error);
 }
