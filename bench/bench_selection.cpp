@@ -5,10 +5,13 @@
 // per second of wall time. BM_SelectionSpeedup times both thread counts on the same list in each
 // iteration, checks that the results are identical and reports the speed-up, and the CPU time of
 // the whole process for the all-core run over that of the one-thread run (near 1: the workers add
-// no work of their own, so on an otherwise idle machine the speed-up approaches the core count).
+// no work of their own), the share of the one-thread run that stays serial (copies, pre-filter)
+// and from these the speed-up an otherwise idle machine would give: on a machine shared with
+// other work the measured speed-up says more about the neighbours than about the program.
 // The catalogues come from the data root beside the program (bin/data) or from $COOLSEL_DATA.
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstdint>
@@ -144,6 +147,21 @@ void BM_SelectionSpeedup(benchmark::State& state) {
                 DCGridRows(one, a, S().f, ',') == DCGridRows(all, b, S().f, ',');
   }
   if (!identical) state.SkipWithError("the all-core run differs from the one-thread run");
+  // The part that stays on one thread: copies and pre-filter (a run stopped as the ratings start).
+  {
+    DCListArray copy = base;
+    std::atomic<bool> stop{false};
+    const auto t0 = Clock::now();
+    RunSelection(copy, S().in, S().in.Liquid, S().f, ',', [&stop](int, int) { stop = true; }, 1, &stop);
+    const double prefilter = std::chrono::duration<double>(Clock::now() - t0).count();
+    const double share = prefilter * double(state.iterations()) / serialTime;
+    const double cores = double(std::thread::hardware_concurrency());
+    state.counters["serial_share"] = share;
+    // What an otherwise idle machine would give: the serial part plus the rest spread over the
+    // cores, with the CPU the workers actually used.
+    state.counters["idle_speedup"] =
+        1 / (share + (1 - share) / cores * (parallelCpu / serialCpu));
+  }
   state.counters["speedup"] = serialTime / parallelTime;
   state.counters["cpu_ratio"] = parallelCpu / serialCpu;
   state.counters["cores"] = double(std::thread::hardware_concurrency());
