@@ -25,7 +25,9 @@ std::string ProgramFolder() {
 // Every failure is reported on one line of standard error: several failed checks are joined.
 std::string OneLine(std::string s) {
   while (!s.empty() && s.back() == '\n') s.pop_back();
-  for (std::size_t i; (i = s.find('\n')) != std::string::npos;) s.replace(i, 1, "; ");
+  // Messages that already end in ";" (the temperature checks do) keep just the one.
+  for (std::size_t i; (i = s.find('\n')) != std::string::npos;)
+    s.replace(i, 1, i > 0 && s[i - 1] == ';' ? " " : "; ");
   return s;
 }
 }  // namespace

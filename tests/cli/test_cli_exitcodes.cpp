@@ -75,6 +75,12 @@ TEST(CliExitCodes, InvalidInputIsTwo) {
        "Относительная влажность"},
   };
   for (const auto& [args, needle] : cases) ExpectFailure(Cli(args), 2, needle, args);
+
+  // A check whose text ends in ";" is joined to the next without a second one.
+  const CliRun joined = Cli("drycooler rate --design '" + Design("drycooler/dc_4row_airflow.json") +
+                            "' --tliq-in 150 --rh 200");
+  ExpectFailure(joined, 2, "°C; Относительная влажность", "joined checks");
+  EXPECT_EQ(joined.err.find(";;"), std::string::npos) << joined.err;
 }
 
 TEST(CliExitCodes, UnreadableOrUnwritableFileIsThree) {
