@@ -120,10 +120,12 @@ TEST(STEvListRating, ProgressPerDesignInOrderAndCancel) {
   for (int k = 0; k < n; ++k) EXPECT_EQ(seen[std::size_t(k)], k + 1);
 
   // Cancelled from the progress callback after the third design: nothing more starts, the run
-  // says so and hands back no partial list.
+  // says so and hands back no partial list. On one worker, so the callback runs between designs:
+  // with two, both workers may finish the short list before the caller's thread reports design 3.
   std::atomic<bool> stop{false};
   int calls = 0;
   rated.assign(1, STEvProperty(list[0]));
+  run.threads = 1;
   run.progress = [&](int done, int) {
     ++calls;
     if (done == 3) stop = true;
