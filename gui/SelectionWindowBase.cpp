@@ -302,9 +302,14 @@ void SelectionWindowBase::ShowDrawing(const QString& path, const QString& fallba
   drawingMissing_->setText(QStringLiteral("Чертеж не найден: %1").arg(QDir::toNativeSeparators(drawingPath_)));
 }
 
-void SelectionWindowBase::PrintLater() {
-  ShowMessage(this, QStringLiteral("Печать технических листов появится в следующей версии программы."),
-              MsgKind::Info);
+TTechar SelectionWindowBase::ShownTechTable() const {
+  TTechar table;
+  auto text = [this](int r, int c) {
+    const QTableWidgetItem* item = StringGridTechChar->item(r, c);
+    return item ? item->text().toStdString() : std::string();
+  };
+  for (int r = 0; r < StringGridTechChar->rowCount(); ++r) table.add(text(r, 0), text(r, 1));
+  return table;
 }
 
 void SelectionWindowBase::KeepResultColumnProportions() {

@@ -139,8 +139,8 @@ class SelectionWindowBase : public QMainWindow {
   void FillTechTable(const TTechar& table, int rows);
   // Points the drawing tab at `path`, or at `fallback` when `path` is empty.
   void ShowDrawing(const QString& path, const QString& fallback);
-  // The three printing commands of the window until sheets are printed.
-  void PrintLater();
+  // The technical grid's lines as it shows them (below its heading row), for printing.
+  TTechar ShownTechTable() const;
   // Column widths of the result grid kept in their first proportions on resize.
   void KeepResultColumnProportions();
 

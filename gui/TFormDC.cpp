@@ -30,6 +30,7 @@
 #include "engines/FanCatalogue.h"
 #include "gui/AppState.h"
 #include "gui/Dialogs.h"
+#include "gui/DrycoolerSheets.h"
 #include "properties/AirSpecifity.h"
 #include "properties/LiquidCatalogue.h"
 
@@ -499,8 +500,8 @@ void TFormDC::BuildConfigTab() {
   ButtonPrintClient->setEnabled(false);
   connect(ButtonCalcSingle, &QPushButton::clicked, this, [this] { ButtonCalcSingleClick(); });
   connect(ButtonSaveDC, &QPushButton::clicked, this, [this] { ButtonSaveDCClick(); });
-  connect(ButtonPrintTC, &QPushButton::clicked, this, [this] { PrintLater(); });
-  connect(ButtonPrintClient, &QPushButton::clicked, this, [this] { PrintLater(); });
+  connect(ButtonPrintTC, &QPushButton::clicked, this, [this] { PrintSheet(DCSheetKind::Working); });
+  connect(ButtonPrintClient, &QPushButton::clicked, this, [this] { PrintSheet(DCSheetKind::Customer); });
 
   EditCapacityResult = ResultEdit();
   EditTliqoutResult = ResultEdit();
@@ -566,7 +567,7 @@ void TFormDC::BuildMenus() {
   NLanguage = menuBar()->addMenu(QStringLiteral("Язык (Language)"));
   NRussian = NLanguage->addAction(QStringLiteral("Русский"), this, [this] { SetLanguage(0); });
   NEnglish = NLanguage->addAction(QStringLiteral("English"), this, [this] { SetLanguage(1); });
-  NPrintItem = menuBar()->addAction(QString(), this, [this] { PrintLater(); });
+  NPrintItem = menuBar()->addAction(QString(), this, [this] { PrintSheet(DCSheetKind::Table); });
 }
 
 void TFormDC::OpenWindow(const QString& name, QPointer<QWidget>& window) {
@@ -1079,6 +1080,35 @@ bool TFormDC::insertDryCooler() {
   m.CurrentIndex = -1;
   m.HasCurrent = true;
   return true;
+}
+
+void TFormDC::PrintSheet(DCSheetKind kind) {
+  DCModuleState& m = DCModule();
+  DCSheetData data;
+  if (kind == DCSheetKind::Table) {
+    data.TechTable = ShownTechTable();
+    PrintDrycoolerSheet(this, kind, data, StringGridTechChar->font());
+    return;
+  }
+  // The working and customer sheets print the configured design after its last rating.
+  const DrycoolerProperty* d = m.CurrentDC();
+  if (!d) {
+    ShowMessage(this, QStringLiteral("Нет рассчитанного охладителя: сначала выполните расчет на вкладке конфигурации."),
+                MsgKind::Info);
+    return;
+  }
+  data.Design = *d;
+  data.Inputs = m.Inputs;
+  data.Derived = Derived();
+  const int liquid = ComboboxLiqChoose->currentIndex();
+  data.LiquidName = ComboboxLiqChoose->currentText().toStdString();
+  data.Solution = liquid >= 0 && liquid < int(m.Liquids.size()) && m.Liquids[std::size_t(liquid)].atribute == kLiqSolution;
+  data.NoiseText = EditNoiseLevel->text().toStdString();
+  data.DimensionsText = EditDimetions->text().toStdString();
+  data.TotalMassText = EditMassFull->text().toStdString();
+  data.ConnectionsText = EditConnections->text().toStdString();
+  data.Sep = DecimalSep();
+  PrintDrycoolerSheet(this, kind, data, EditCoilCount->font());
 }
 
 void TFormDC::ButtonCalcSingleClick() {

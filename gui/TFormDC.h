@@ -12,6 +12,7 @@
 #include "engines/FanCatalogue.h"
 #include "gui/SelectionWindowBase.h"
 #include "modules/DrycoolerSelection.h"
+#include "modules/DrycoolerSheets.h"
 #include "properties/Liquid.h"
 
 class QAction;
@@ -216,6 +217,8 @@ class TFormDC : public SelectionWindowBase {
   QLineEdit* DerivedField(DCDerived which) const;
   void SetRunning(bool running);
   void FinishRun(DCSelectionJob& job);
+  // "Печать", "Пром распечатка", "Печать расчета": the sheet behind the print dialog.
+  void PrintSheet(DCSheetKind kind);
   bool building_ = true;
   QWidget* conditionsBox_ = nullptr;
   std::shared_ptr<DCSelectionJob> job_;

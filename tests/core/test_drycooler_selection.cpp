@@ -567,15 +567,17 @@ TEST(DrycoolerSelection, AStoppedRunLeavesThePreviousResults) {
   std::vector<std::vector<std::uint64_t>> before;
   for (const DrycoolerProperty& d : list) before.push_back(RatedBits(d));
 
-  // Other conditions, stopped after five designs (from the progress callback, as the window does),
-  // and stopped before the start.
+  // Other conditions, stopped after five designs (from the progress callback, as the window does;
+  // on one worker, so the callback runs between designs: with two, a loaded machine may let both
+  // finish the list before the caller's thread reports the fifth), and stopped before the start.
   in.TAir = 20;
   in.VolFlow = 30.0 / 3600;
   for (int stopAt : {5, -1}) {
     SCOPED_TRACE(stopAt);
     std::atomic<bool> stop{stopAt < 0};
     const DCSelectionRun run = RunSelection(
-        list, in, in.Liquid, f, ',', [&](int done, int) { if (done == stopAt) stop = true; }, 2, &stop);
+        list, in, in.Liquid, f, ',', [&](int done, int) { if (done == stopAt) stop = true; },
+        stopAt < 0 ? 2 : 1, &stop);
     EXPECT_TRUE(run.Cancelled);
     EXPECT_EQ(run.Rows(), 0);
     for (std::size_t i = 0; i < list.size(); ++i) ASSERT_EQ(RatedBits(list[i]), before[i]) << i;

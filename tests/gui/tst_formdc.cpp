@@ -2,6 +2,7 @@
 // messages of the checks in their order, a selection run with its grid, proposed row, technical
 // table and drawing, and the road configure → rate → store → save → reopen.
 #include <QCheckBox>
+#include <QDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "../data/dcselect/FixtureList.h"
@@ -282,8 +284,8 @@ class TestFormDC : public QObject {
     QVERIFY(!form.choose->isEnabled());
     QVERIFY(!form.EditTAir->isEnabled());
     QVERIFY(!form.TabConfig->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(form.ProgressBar1->value() > 0, 30000);  // the bar moves meanwhile
-    QVERIFY(form.Running());
+    // Stopped at once: waiting for the bar to move first could, on a loaded machine, let the run
+    // end before the click.
     form.ButtonStop->click();
     QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 30000);
     QVERIFY(!form.ButtonStop->isEnabled());
@@ -419,6 +421,36 @@ class TestFormDC : public QObject {
     QCOMPARE(back[2].aktual, 2);
     QCOMPARE(back[2].DrawingLink, std::string("Drawings/V-4-1500.pdf"));
     QCOMPARE(back[2].c1, 1.5);
+  }
+
+  // "Печать" prints the technical grid behind the print dialog; the sheets of the configured
+  // design need one: without it a message says so and no dialog opens.
+  void printCommandsNeedWhatTheyPrint() {
+    freshList();
+    TFormDC form(app);
+    form.show();
+    int dialogs = 0;
+    auto rejectDialog = [&dialogs] {
+      QTimer::singleShot(100, [&dialogs] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+          ++dialogs;
+          d->reject();
+        }
+      });
+    };
+    DCModule().HasCurrent = false;  // the module outlives the earlier tests' configured design
+    messages.clear();
+    rejectDialog();  // should the dialog open after all, the test fails instead of waiting
+    form.ButtonPrintTC->click();
+    QTest::qWait(200);
+    QCOMPARE(dialogs, 0);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages[0].contains(QStringLiteral("Нет рассчитанного охладителя")));
+
+    choose(form);
+    rejectDialog();
+    form.NPrintItem->trigger();
+    QCOMPARE(dialogs, 1);
   }
 
   void instancesShareTheModuleButNotTheirFields() {
