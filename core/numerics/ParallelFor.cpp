@@ -61,7 +61,9 @@ bool ParallelFor(int count, int threads, const ParallelBody& body, const Paralle
         std::lock_guard lock(mutex);
         ++done;
       }
-      changed.notify_one();
+      // Without a progress callback the caller sleeps until the end: waking it for every index
+      // would take a core from the workers on a machine with as many cores as workers.
+      if (progress) changed.notify_one();
     }
     {
       std::lock_guard lock(mutex);
@@ -81,7 +83,7 @@ bool ParallelFor(int count, int threads, const ParallelBody& body, const Paralle
     int now, stillRunning;
     {
       std::unique_lock lock(mutex);
-      changed.wait(lock, [&] { return done != reported || running == 0; });
+      changed.wait(lock, [&] { return (progress && done != reported) || running == 0; });
       now = done;
       stillRunning = running;
     }
