@@ -913,8 +913,9 @@ void TFormDC::SetRunning(bool running) {
 
 void TFormDC::FinishRun(DCSelectionJob& job) {
   DCModuleState& m = DCModule();
-  // A stopped run leaves the grid and the designs with the previous results.
-  if (job.run.Cancelled) {
+  // A stopped run leaves the grid and the designs with the previous results; so does a run that
+  // ended on its own after "Стоп" was clicked but before its results reached the window.
+  if (job.run.Cancelled || job.cancel) {
     ProgressBar1->setValue(0);
     return;
   }

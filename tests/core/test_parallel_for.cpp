@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -92,22 +91,24 @@ TEST(ParallelFor, CancelStopsStartingIndices) {
         {}, &stop));
     EXPECT_LE(started.load(), 10 + ParallelWorkers(10000, threads));
 
-    // Set from the progress callback, on the caller's thread, while slow bodies run.
+    // Set from the progress callback, on the caller's thread. Bodies from index 10 on wait for the
+    // flag, so the run cannot finish before the callback sees five done, however the threads are
+    // scheduled; once it is set, each worker may still start the one index it took.
     std::atomic<bool> stop2{false};
     std::atomic<int> started2{0};
     int lastDone = 0;
     EXPECT_FALSE(ParallelFor(
         2000, threads,
-        [&](int, int) {
+        [&](int i, int) {
           started2++;
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          while (i >= 10 && !stop2.load()) std::this_thread::yield();
         },
         [&](int done, int) {
           lastDone = done;
           if (done == 5) stop2 = true;
         },
         &stop2));
-    EXPECT_LT(started2.load(), 2000);
+    EXPECT_LE(started2.load(), 10 + ParallelWorkers(2000, threads));
     EXPECT_LT(lastDone, 2000);
   }
   // A flag set before the start runs nothing.
@@ -118,15 +119,22 @@ TEST(ParallelFor, CancelStopsStartingIndices) {
 TEST(ParallelFor, AnExceptionReachesTheCaller) {
   for (int threads : {1, 3}) {
     SCOPED_TRACE(threads);
-    std::atomic<int> started{0};
+    // Every body from index 17 on throws: a worker stops at its first exception and no worker
+    // starts an index after the failure is known, so at most one index past 16 per worker starts,
+    // whatever the scheduling.
+    std::atomic<int> started{0}, running{0};
     EXPECT_THROW(ParallelFor(5000, threads,
                              [&](int i, int) {
                                started++;
-                               if (i == 17) throw std::runtime_error("bad design");
+                               if (i >= 17) throw std::runtime_error("bad design");
+                               running++;
                                Work(i);
+                               running--;
                              }),
                  std::runtime_error);
-    EXPECT_LT(started.load(), 5000);
+    EXPECT_GE(started.load(), 18);
+    EXPECT_LE(started.load(), 17 + ParallelWorkers(5000, threads));
+    EXPECT_EQ(running.load(), 0);  // every worker has stopped before the exception leaves
   }
   // From the progress callback, while the workers are busy.
   EXPECT_THROW(ParallelFor(

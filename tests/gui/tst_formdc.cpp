@@ -284,8 +284,8 @@ class TestFormDC : public QObject {
     QVERIFY(!form.choose->isEnabled());
     QVERIFY(!form.EditTAir->isEnabled());
     QVERIFY(!form.TabConfig->isEnabled());
-    // Stopped at once: waiting for the bar to move first could, on a loaded machine, let the run
-    // end before the click.
+    // The results reach the window only through its event loop, so the run is still the window's
+    // when "Стоп" is clicked here: whether the workers were done or not, the results are dropped.
     form.ButtonStop->click();
     QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 30000);
     QVERIFY(!form.ButtonStop->isEnabled());
