@@ -1,10 +1,10 @@
 #include "properties/Xlsx.h"
 
+#include <pugixml.hpp>
 #include <zip.h>
 
 #include <algorithm>
 #include <charconv>
-#include <pugixml.hpp>
 
 #include "numerics/BinaryIO.h"
 
