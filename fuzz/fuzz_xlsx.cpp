@@ -1,4 +1,4 @@
-// Refrigerant workbooks as .xlsx: the zip, DEFLATE and XML reader, then the import.
+// Refrigerant workbooks as .xlsx: the reader (libzip and pugixml under our size and CRC checks), then the import.
 #include "RefChecks.h"
 #include "properties/RefImport.h"
 

@@ -1,11 +1,13 @@
-// A minimal reader of .xlsx workbooks (the format every spreadsheet saves by default): the zip
-// container, raw DEFLATE, and just enough XML to get the text of every cell of the worksheets.
-// Refrigerant tables arrive as workbooks, and the calculation side must read them without a
-// spreadsheet application or outside libraries.
+// A reader of .xlsx workbooks (the format every spreadsheet saves by default): the text of every
+// cell of the worksheets. Refrigerant tables arrive as workbooks, and the calculation side must
+// read them without a spreadsheet application.
 //
-// Nothing here trusts the file: every offset, length and count is checked against the bytes
-// that remain, the unpacked size of a part is bounded before anything is allocated, and CRC-32
-// is verified. A damaged or foreign file gives a message naming it, never a crash.
+// The zip container is opened by libzip and the XML parts are parsed by pugixml. Nothing here
+// trusts the file: the number of parts and the unpacked size of each part are bounded from the
+// archive's directory before anything is unpacked, libzip verifies the CRC-32 of every part it
+// reads, and the XML parser expands only the predefined entities and character references (a
+// document type is skipped unread, so no entity it declares and no outside file is ever used).
+// A damaged or foreign file gives a one-line message naming it, never a crash.
 #pragma once
 
 #include <cstddef>
@@ -50,44 +52,16 @@ struct XlsxSheet {
   CellGrid cells;
 };
 
+// The largest part a workbook may declare, unpacked, and the most parts it may hold; real
+// workbooks have a dozen parts of at most a few megabytes.
+inline constexpr std::size_t kMaxXlsxPartSize = std::size_t(64) << 20;
+inline constexpr std::size_t kMaxXlsxParts = 65535;
+
 // Reads the first `maxSheets` worksheets of a workbook image, in the workbook's order (chart
 // sheets are skipped). `fileName` only names the file in messages.
 bool ReadXlsx(std::string_view bytes, const std::string& fileName, std::vector<XlsxSheet>& sheets,
               std::string& error, int maxSheets = 1 << 20);
 bool ReadXlsxFile(const std::string& path, std::vector<XlsxSheet>& sheets, std::string& error,
                   int maxSheets = 1 << 20);
-
-// --- The pieces, open for tests. ---
-
-// CRC-32 of the zip format (polynomial 0xEDB88320).
-uint32_t Crc32(std::string_view bytes);
-
-// Unpacks raw DEFLATE data (no zlib or gzip wrapper). Producing more than `maxOut` bytes is an
-// error, so a declared size bounds the work and the memory. `error` is a short description.
-bool Inflate(std::string_view in, std::size_t maxOut, std::string& out, std::string& error);
-
-// The members of a zip archive, from its central directory.
-class ZipArchive {
- public:
-  struct Entry {
-    std::string name;
-    uint16_t flags = 0, method = 0;
-    uint32_t crc = 0, packedSize = 0, size = 0, localOffset = 0;
-  };
-
-  // The largest member this reader unpacks; workbook parts are far smaller.
-  static constexpr std::size_t kMaxMemberSize = std::size_t(64) << 20;
-
-  // `bytes` must outlive the archive. False with a message when it is not a readable zip.
-  bool Open(std::string_view bytes, std::string& error);
-  const std::vector<Entry>& entries() const { return entries_; }
-  const Entry* Find(std::string_view name) const;
-  // Unpacks one member and checks its size and CRC.
-  bool Extract(const Entry& entry, std::string& out, std::string& error) const;
-
- private:
-  std::string_view bytes_;
-  std::vector<Entry> entries_;
-};
 
 }  // namespace coolsel

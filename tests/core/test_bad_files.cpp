@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cmath>
 #include <cstring>
@@ -40,6 +41,24 @@ std::string Slurp(const fs::path& path) {
 }
 
 void Spit(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Unpacks raw DEFLATE (no zlib or gzip wrapper) with zlib.
+bool InflateRaw(const std::string& in, std::string& out) {
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  z.avail_in = uInt(in.size());
+  char chunk[1 << 16];
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(chunk);
+    z.avail_out = sizeof chunk;
+    rc = inflate(&z, Z_NO_FLUSH);
+    out.append(chunk, sizeof chunk - z.avail_out);
+  }
+  inflateEnd(&z);
+  return rc == Z_STREAM_END;
+}
 
 std::string WithI32(std::string b, std::size_t at, int32_t v) {
   std::memcpy(b.data() + at, &v, 4);
@@ -538,8 +557,8 @@ TEST(BadFiles, FuzzerFindingsStayFixed) {
       std::string bytes = Slurp(e.path());
       // Large findings are kept as raw DEFLATE.
       if (e.path().extension() == ".deflate") {
-        std::string raw, why;
-        ASSERT_TRUE(Inflate(bytes, std::size_t(64) << 20, raw, why)) << why;
+        std::string raw;
+        ASSERT_TRUE(InflateRaw(bytes, raw));
         bytes = std::move(raw);
       }
       check(bytes);
