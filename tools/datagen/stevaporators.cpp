@@ -11,12 +11,11 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "Datagen.h"
+#include "DesignSource.h"
 #include "SimplePdf.h"
 #include "modules/STEvList.h"
 
@@ -38,12 +37,7 @@ constexpr Material kTubeMaterials[] = {
     {"Сталь 20", 52, 7859}};
 constexpr Material kShell = {"Сталь 20", 52, 7859};
 
-// Pipes: outside diameter × wall, mm, and the nominal size.
-struct Pipe {
-  double od, wall;
-  int dn;
-  double Inner() const { return od - 2 * wall; }
-};
+// Water nozzles and refrigerant pipes.
 constexpr Pipe kWaterPipes[] = {{57, 3.5, 50},   {76, 3.5, 65},   {89, 4, 80},   {108, 4, 100},
                                 {133, 4, 125},   {159, 4.5, 150}, {219, 6, 200}, {273, 7, 250}};
 constexpr Pipe kRefPipes[] = {{22, 1, 20},   {28, 1.5, 25}, {35, 1.5, 32}, {42, 1.5, 40},   {54, 2, 50},
@@ -55,18 +49,6 @@ constexpr Pipe kRefPipes[] = {{22, 1, 20},   {28, 1.5, 25}, {35, 1.5, 32}, {42, 
 constexpr double kFluxSmooth = 7000, kFluxGrooved = 10000;
 constexpr double kWaterVelocity = 2.0, kSuctionVelocity = 20, kVapourDensity = 15, kRefEffect = 170e3;
 
-double Round(double v, double step) { return std::round(v / step) * step; }
-
-std::string Dec(double v, int digits, bool comma = false) {
-  std::ostringstream o;
-  o.setf(std::ios::fixed);
-  o.precision(digits);
-  o << v;
-  std::string s = o.str();
-  if (comma) std::replace(s.begin(), s.end(), '.', ',');
-  return s;
-}
-std::string Mm(double v) { return std::to_string(long(std::lround(v))); }
 // "42x1,5": a pipe as the connection texts give it.
 std::string PipeText(const Pipe& p) {
   return Mm(p.od) + "x" + (p.wall == std::floor(p.wall) ? Mm(p.wall) : Dec(p.wall, 1, true));
@@ -78,65 +60,10 @@ const Pipe& Smallest(const Pipe* pipes, std::size_t n, double minInnerMm) {
   return pipes[n - 1];
 }
 
-struct Reader {
-  const std::string& where;
-  std::string err;
-  const json* series = nullptr;
-
-  const json* Find(const json& m, const char* key) const {
-    if (m.contains(key)) return &m[key];
-    if (series && series->contains(key)) return &(*series)[key];
-    return nullptr;
-  }
-  double Number(const json& m, const char* key, double lo, double hi) {
-    const json* v = Find(m, key);
-    if (!v || !v->is_number()) {
-      if (err.empty()) err = where + ": нет числа \"" + key + "\"";
-      return 0;
-    }
-    const double x = v->get<double>();
-    if (!(x >= lo && x <= hi) && err.empty())
-      err = where + ": \"" + key + "\" = " + std::to_string(x) + " вне " + std::to_string(lo) + "…" + std::to_string(hi);
-    return x;
-  }
-  int Integer(const json& m, const char* key, int lo, int hi) {
-    const json* v = Find(m, key);
-    if (!v || !v->is_number_integer()) {
-      if (err.empty()) err = where + ": нет целого \"" + key + "\"";
-      return 0;
-    }
-    const int x = v->get<int>();
-    if ((x < lo || x > hi) && err.empty())
-      err = where + ": \"" + key + "\" = " + std::to_string(x) + " вне " + std::to_string(lo) + "…" + std::to_string(hi);
-    return x;
-  }
-  std::string Text(const json& m, const char* key) {
-    const json* v = Find(m, key);
-    if (!v || !v->is_string()) {
-      if (err.empty()) err = where + ": нет текста \"" + key + "\"";
-      return {};
-    }
-    std::string s = v->get<std::string>();
-    if (Utf8ToCp1251(s).size() > 100 && err.empty()) err = where + ": \"" + key + "\" длиннее 100 знаков";
-    return s;
-  }
-  bool Flag(const json& m, const char* key) {
-    const json* v = Find(m, key);
-    if (!v) return false;
-    if (!v->is_boolean()) {
-      if (err.empty()) err = where + ": \"" + key + "\" должно быть true или false";
-      return false;
-    }
-    return v->get<bool>();
-  }
-};
-
-const std::set<std::string> kSeriesKeys{"series", "comment", "TypeSTEv", "NPassesX", "DnarX", "WallTickX",
-                                        "Sfx",    "tube",    "fins",     "models"};
-const std::set<std::string> kModelKeys{"Name",     "ShellDiameter", "ShellWallThickness", "Ntubex", "CircuitX",
-                                       "TubeLength", "FinEnable",   "aktual",             "tube",   "WallTickX",
-                                       "DnarX",    "Sfx",           "LiqInletNumber",     "Price",  "fins",
-                                       "comment"};
+const SourceKeys kKeys{
+    {"series", "comment", "TypeSTEv", "NPassesX", "DnarX", "WallTickX", "Sfx", "tube", "fins", "models"},
+    {"Name", "ShellDiameter", "ShellWallThickness", "Ntubex", "CircuitX", "TubeLength", "FinEnable", "aktual", "tube",
+     "WallTickX", "DnarX", "Sfx", "LiqInletNumber", "Price", "fins", "comment"}};
 const std::set<std::string> kFinKeys{"FinNum", "FinHeightBefore", "FinHeight", "FinTwist", "WallTickX"};
 
 // What the drawing needs beyond the record.
@@ -278,10 +205,7 @@ std::string DrawingFile(const std::string& name) {
 // ---- The list ----
 
 std::string Design(const json& model, const json& series, const std::string& where, MainProperty& d, Extra& x) {
-  if (!model.is_object()) return where + ": ожидается объект";
-  for (auto& [k, v] : model.items())
-    if (!kModelKeys.count(k)) return where + ": неизвестное поле \"" + k + "\"";
-  Reader r{where, {}, &series};
+  FieldReader r{where, &series};
   d = MainProperty{};
   d.Name = r.Text(model, "Name");
   d.TypeSTEv = r.Text(series, "TypeSTEv");
@@ -294,7 +218,7 @@ std::string Design(const json& model, const json& series, const std::string& whe
   d.DnarX = r.Number(model, "DnarX", 6, 25) / 1000;
   d.Sfx = r.Number(model, "Sfx", 8, 40) / 1000;
   // The configuration tab's "Авто": row pitch = front pitch × √3 / 2, to 4 decimals in mm.
-  d.Sdx = Round(d.Sfx * 1000 * std::sqrt(3.0) / 2, 1e-4) / 1000;
+  d.Sdx = RoundTimesStep(d.Sfx * 1000 * std::sqrt(3.0) / 2, 1e-4) / 1000;
   d.Configurationx = 0;
   d.TubeLength = r.Number(model, "TubeLength", 500, 8000) / 1000;
   d.ShellDiameter = r.Number(model, "ShellDiameter", 100, 1200) / 1000;
@@ -320,7 +244,7 @@ std::string Design(const json& model, const json& series, const std::string& whe
   if (!fins || !fins->is_object()) return where + ": нет объекта \"fins\"";
   for (auto& [k, v] : fins->items())
     if (!kFinKeys.count(k)) return where + ": неизвестное поле \"fins." + k + "\"";
-  Reader fr{where, {}, nullptr};
+  FieldReader fr{where, nullptr};
   d.FinEnable = r.Flag(model, "FinEnable");
   d.FinNum = fr.Integer(*fins, "FinNum", 10, 120);
   d.FinHeightBefore = fr.Number(*fins, "FinHeightBefore", 0.05, 0.6) / 1000;
@@ -346,13 +270,13 @@ std::string Design(const json& model, const json& series, const std::string& whe
   // Baffles: the end spaces about 0.85 and 0.75 of the shell bore, the rest at about 0.4 of it;
   // the spacing as the configuration tab computes it.
   d.BaffleCut = 0.3;
-  d.FirstBaffleDistance = Round(0.85 * dIn, 0.005);
-  d.LastBaffleDistance = Round(0.75 * dIn, 0.005);
+  d.FirstBaffleDistance = RoundTimesStep(0.85 * dIn, 0.005);
+  d.LastBaffleDistance = RoundTimesStep(0.75 * dIn, 0.005);
   const double span = d.TubeLength - d.FirstBaffleDistance - d.LastBaffleDistance;
   if (span <= 0) return where + ": трубки короче двух концевых участков между перегородками";
   d.NBaffles = std::max(2, int(std::lround(span / std::max(0.4 * dIn, 0.05))) + 1);
   d.BaffleDistance = span / (d.NBaffles - 1);
-  d.ShellLength = Round(d.TubeLength + 0.1 + 0.45 * d.ShellDiameter, 0.01);
+  d.ShellLength = RoundTimesStep(d.TubeLength + 0.1 + 0.45 * d.ShellDiameter, 0.01);
 
   // Connections for the nominal duty.
   const double area = kPi * d.DnarX * d.Ntubex * d.TubeLength;
@@ -367,7 +291,7 @@ std::string Design(const json& model, const json& series, const std::string& whe
   d.DiamRefOut = x.refOut.Inner() / 1000;
   d.DiamRefin = x.refIn.Inner() / 1000;
   // The distributor orifice of one tube: about a fifth of the bore, to 0.5 mm.
-  d.DiamNozzles = Round(0.21 * (d.DnarX - 2 * d.WallTickX) * 1000, 0.5) / 1000;
+  d.DiamNozzles = RoundTimesStep(0.21 * (d.DnarX - 2 * d.WallTickX) * 1000, 0.5) / 1000;
   const std::string refPair = "вход " + PipeText(x.refIn) + ", выход " + PipeText(x.refOut) + " мм";
   d.InOutRefDimentions = d.CircuitX == 1 ? refPair : std::to_string(d.CircuitX) + " x (" + refPair + ")";
   const std::string liqPair = "вход/выход Ду" + std::to_string(x.liq.dn) + " (" + PipeText(x.liq) + " мм)";
@@ -375,10 +299,10 @@ std::string Design(const json& model, const json& series, const std::string& whe
 
   // Outline: refrigerant heads (two for straight tubes, one for U-tubes), saddles and nozzles.
   const double odMm = d.ShellDiameter * 1000;
-  const double headMm = Round(0.3 * odMm + 100, 10);
+  const double headMm = RoundTimesStep(0.3 * odMm + 100, 10);
   x.lengthMm = d.ShellLength * 1000 + (d.TypeSTEv == "I" ? 2 : 1) * headMm;
-  x.widthMm = Round(odMm + 140, 10);
-  x.heightMm = Round(150 + odMm + x.liq.od + 150, 10);
+  x.widthMm = RoundTimesStep(odMm + 140, 10);
+  x.heightMm = RoundTimesStep(150 + odMm + x.liq.od + 150, 10);
   d.Dimentions = Mm(x.lengthMm) + "x" + Mm(x.widthMm) + "x" + Mm(x.heightMm);
   x.tube = d.DensityTr == 8900 ? "Cu" : d.DensityTr == 8899 ? "CuNi10" : "stainless";
 
@@ -392,7 +316,7 @@ std::string Design(const json& model, const json& series, const std::string& whe
   const double sheets = (d.TypeSTEv == "I" ? 2 : 1) * disc * std::max(0.02, 0.06 * d.ShellDiameter) * 0.8;
   const double heads = 2 * disc * 2.4 * d.ShellWallThickness;
   const double baffles = d.NBaffles * 0.75 * kPi * sIn * sIn / 4 * 0.005 * kShell.rho * 0.7;
-  d.massInst = Round(1.08 * (tubes + shell + sheets + heads + baffles) + 15, 1);
+  d.massInst = RoundTimesStep(1.08 * (tubes + shell + sheets + heads + baffles) + 15, 1);
 
   // List price, US dollars: steel work by mass, the tube surface by metal, grooving a little more,
   // one distributor per circuit.
@@ -400,7 +324,7 @@ std::string Design(const json& model, const json& series, const std::string& whe
     d.Price = r.Number(model, "Price", 100, 1e7);
   } else {
     const double perM2 = d.DensityTr == 8900 ? 45 : d.DensityTr == 8899 ? 110 : 90;
-    d.Price = Round(1200 + 9 * d.massInst + area * perM2 * (d.FinEnable ? 1.15 : 1.0) + 250 * d.CircuitX, 10);
+    d.Price = RoundTimesStep(1200 + 9 * d.massInst + area * perM2 * (d.FinEnable ? 1.15 : 1.0) + 250 * d.CircuitX, 10);
   }
   if (!r.err.empty()) return r.err;
   d.Currency = "USD";
@@ -409,13 +333,6 @@ std::string Design(const json& model, const json& series, const std::string& whe
 }
 
 std::string WriteSTEvaporators(const std::string& source, const std::string& output) {
-  std::ifstream in(source);
-  if (!in) return "не удается открыть \"" + source + "\"";
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded()) return "\"" + source + "\": ошибка синтаксиса JSON";
-  if (!doc.is_object() || !doc.contains("series") || !doc["series"].is_array())
-    return "\"" + source + "\": ожидается объект с массивом \"series\"";
-
   // output = ROOT/STEvaparators/STEvaparators/Main.STEvList; the drawings go to
   // ROOT/STEvaparators/Drawings.
   const fs::path out(output);
@@ -423,26 +340,19 @@ std::string WriteSTEvaporators(const std::string& source, const std::string& out
   STEvList list;
   std::vector<std::pair<std::string, std::string>> drawings;  // file name, bytes
   std::set<std::string> files;
-  for (std::size_t si = 0; si < doc["series"].size(); ++si) {
-    const json& series = doc["series"][si];
-    const std::string sw = "\"" + source + "\", серия " + std::to_string(si);
-    if (!series.is_object()) return sw + ": ожидается объект";
-    for (auto& [k, v] : series.items())
-      if (!kSeriesKeys.count(k)) return sw + ": неизвестное поле \"" + k + "\"";
-    if (!series.contains("models") || !series["models"].is_array() || series["models"].empty())
-      return sw + ": нет массива \"models\"";
-    for (std::size_t mi = 0; mi < series["models"].size(); ++mi) {
-      const std::string where = sw + ", модель " + std::to_string(mi);
-      MainProperty d;
-      Extra x;
-      if (std::string e = Design(series["models"][mi], series, where, d, x); !e.empty()) return e;
-      if (FindSTEvaporator(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
-      const std::string file = d.DrawingLink.substr(std::string("Drawings/").size());
-      if (!files.insert(file).second) return where + ": чертеж \"" + file + "\" уже есть у другой модели";
-      drawings.push_back({file, Drawing(d, x).Bytes()});
-      list.push_back(std::move(d));
-    }
-  }
+  const std::string failed = ForEachModel(source, kKeys, nullptr, [&](const json& series, const json& model,
+                                                                       const std::string& where) -> std::string {
+    MainProperty d;
+    Extra x;
+    if (std::string e = Design(model, series, where, d, x); !e.empty()) return e;
+    if (FindSTEvaporator(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
+    const std::string file = d.DrawingLink.substr(std::string("Drawings/").size());
+    if (!files.insert(file).second) return where + ": чертеж \"" + file + "\" уже есть у другой модели";
+    drawings.push_back({file, Drawing(d, x).Bytes()});
+    list.push_back(std::move(d));
+    return {};
+  });
+  if (!failed.empty()) return failed;
 
   std::error_code ec;
   const fs::path drawingDir = family / "Drawings";
