@@ -16,7 +16,7 @@
 
 #include "Datagen.h"
 #include "DesignSource.h"
-#include "SimplePdf.h"
+#include "Drawing.h"
 #include "engines/FanCatalogue.h"
 #include "modules/CNList.h"
 
@@ -151,16 +151,6 @@ std::string Design(const json& model, const json& series, const FanArray& fans, 
   return {};
 }
 
-SimplePdf NoDrawing() {
-  SimplePdf pdf;
-  pdf.SetLineWidth(1.2);
-  pdf.Rect(20, 20, pdf.Width() - 40, pdf.Height() - 40);
-  pdf.SetGray(0.4);
-  pdf.Text(pdf.Width() / 2, pdf.Height() / 2, 20, "No drawing for this design", SimplePdf::Font::Bold,
-           SimplePdf::Align::Center);
-  return pdf;
-}
-
 std::string WriteCondensers(const std::string& source, const std::string& output) {
   // output = ROOT/CNdensers/Condensers/Main.CNList; the fans and the drawing are found from ROOT.
   const fs::path out(output);
@@ -178,12 +168,12 @@ std::string WriteCondensers(const std::string& source, const std::string& output
     return {};
   });
   if (!failed.empty()) return failed;
+  DrawingFonts fonts;
+  if (!fonts.Error().empty()) return fonts.Error();
   std::string err;
   std::error_code ec;
-  const fs::path drawingDir = family / "Drawings";
   fs::create_directories(out.parent_path(), ec);
-  fs::create_directories(drawingDir, ec);
-  if (!AtomicWriteFile((drawingDir / "None.pdf").string(), NoDrawing().Bytes(), err)) return err;
+  if (!WriteDrawings((family / "Drawings").string(), {}, fonts, err)) return err;
   if (!WriteCNListFile(output, list, err)) return err;
   return {};
 }

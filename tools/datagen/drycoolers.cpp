@@ -9,7 +9,6 @@
 // "Fans.dcdat" of the same data root, so a design carries the catalogue's fan byte for byte.
 // The source is checked strictly: a typo or a fan that does not fit its coil stops the build.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -17,7 +16,7 @@
 
 #include "Datagen.h"
 #include "DesignSource.h"
-#include "SimplePdf.h"
+#include "Drawing.h"
 #include "engines/FanCatalogue.h"
 #include "modules/DCList.h"
 
@@ -93,7 +92,8 @@ std::string MakeLayout(const DrycoolerProperty& d, int fanRows, double fanD, Lay
 // ---- Drawings ----
 
 struct Sheet {
-  SimplePdf pdf;
+  explicit Sheet(const DrawingFonts& fonts) : pdf(fonts) {}
+  DrawingPage pdf;
   double s = 1;        // points per millimetre of the unit
   double ox = 0, oy = 0;  // page position of the current view's origin
   double X(double x) const { return ox + x * s; }
@@ -116,7 +116,7 @@ struct Sheet {
     pdf.Line(px1, dy, px2, dy);
     Arrow(px1, dy, -1, 0);
     Arrow(px2, dy, 1, 0);
-    pdf.Text((px1 + px2) / 2, dy + 2.5, 8, text, SimplePdf::Font::Regular, SimplePdf::Align::Center);
+    pdf.Text((px1 + px2) / 2, dy + 2.5, 8, text, DrawingPage::Font::Regular, DrawingPage::Align::Center);
   }
   void DimV(double y1, double y2, double x, double off, const std::string& text) {
     const double py1 = Y(y1), py2 = Y(y2), px = X(x), dx = px + off;
@@ -126,7 +126,7 @@ struct Sheet {
     pdf.Line(dx, py1, dx, py2);
     Arrow(dx, py1, 0, -1);
     Arrow(dx, py2, 0, 1);
-    pdf.Text(dx - 2.5, (py1 + py2) / 2, 8, text, SimplePdf::Font::Regular, SimplePdf::Align::Center, 90);
+    pdf.Text(dx - 2.5, (py1 + py2) / 2, 8, text, DrawingPage::Font::Regular, DrawingPage::Align::Center, 90);
   }
 };
 
@@ -223,23 +223,25 @@ void PlanView(Sheet& sh, const Layout& lay) {
   }
   if (!centres.empty()) {
     auto [x, y] = centres.front();
-    pdf.Text(sh.X(x + lay.fanD * 0.36), sh.Y(y + lay.fanD * 0.36), 7, "\xC3\x98" + Mm(lay.fanD));
+    pdf.Text(sh.X(x + lay.fanD * 0.36), sh.Y(y + lay.fanD * 0.36), 7, "Ø" + Mm(lay.fanD));
     if (lay.fans / lay.fanRows > 1) sh.DimH(x, x + lay.pitch, lay.W, 14, Mm(lay.pitch));
   }
   sh.DimV(0, lay.W, lay.L, 14, Mm(lay.W));
 }
 
-std::string FinName(int type) { return type == 1 ? "wavy" : type == 2 ? "slit" : "plain"; }
+// The fin types as the configuration tab names them.
+std::string FinName(int type) { return type == 1 ? "волнистая тип1" : type == 2 ? "просечная тип1" : "плоская ламель"; }
 
-SimplePdf Drawing(const DrycoolerProperty& d, const Layout& lay, const Pipe& pipe, double airFlowM3h) {
-  Sheet sh;
+// Front view, plan view below it, end view to the right, the title block and the design's data.
+bool Drawing(const DrawingFonts& fonts, const DrycoolerProperty& d, const Layout& lay, const Pipe& pipe,
+             std::string& bytes, std::string& err) {
+  Sheet sh(fonts);
   auto& pdf = sh.pdf;
   const double pw = pdf.Width(), ph = pdf.Height();
-  pdf.SetLineWidth(1.2);
-  pdf.Rect(20, 20, pw - 40, ph - 40);
+  pdf.Frame();
 
   // The smallest common scale at which the three views and their dimensions fit.
-  const double blockW = 270, blockH = 96;  // title block
+  const double blockW = 270, blockH = DrawingPage::kTitleBlockHeight;
   double n = 10;
   for (double cand : {10.0, 15.0, 20.0, 25.0, 30.0, 40.0, 50.0, 60.0, 75.0, 100.0, 150.0}) {
     n = cand;
@@ -251,7 +253,6 @@ SimplePdf Drawing(const DrycoolerProperty& d, const Layout& lay, const Pipe& pip
   }
   sh.s = 72 / 25.4 / n;
   const double top = ph - 50;
-  // Front view, plan view below it, end view to the right.
   sh.ox = 20 + 70 + 120 * sh.s;
   sh.oy = top - lay.H * sh.s;
   FrontView(sh, lay, pipe);
@@ -262,59 +263,34 @@ SimplePdf Drawing(const DrycoolerProperty& d, const Layout& lay, const Pipe& pip
   sh.oy = top - lay.H * sh.s - 70 - lay.W * sh.s;
   PlanView(sh, lay);
 
-  // Title block and data.
   const double bx = pw - 20 - blockW, by = 20;
-  pdf.SetLineWidth(1);
-  pdf.Rect(bx, by, blockW, blockH);
-  pdf.Line(bx, by + 64, bx + blockW, by + 64);
-  pdf.Line(bx, by + 22, bx + blockW, by + 22);
-  pdf.Text(bx + 8, by + 72, 14, d.Name, SimplePdf::Font::Bold);
-  pdf.Text(bx + 8, by + 44, 9, lay.v ? "Dry cooler, V-shaped, two coils" : "Dry cooler, flat coil");
-  pdf.Text(bx + 8, by + 30, 8, "Demo catalogue: representative design");
-  pdf.Text(bx + 8, by + 8, 8, "Dimensions in mm");
-  pdf.Text(bx + blockW - 8, by + 8, 8, "Scale 1:" + Mm(n), SimplePdf::Font::Regular, SimplePdf::Align::Right);
-
+  pdf.TitleBlock(bx, by, blockW, d.Name,
+                 lay.v ? "Сухой охладитель, V-образный, два теплообменника" : "Сухой охладитель, плоский теплообменник",
+                 n);
   const Geometry& g = d.Geom;
-  std::vector<std::string> lines{
-      "Coil: " + std::to_string(g.Nrowsx) + " rows x " + std::to_string(g.Ntubex) + " tubes, " +
-          std::to_string(g.InCountX) + " circuits, finned length " + Mm(g.FinLengthx * 1000),
-      "Tubes: Cu \xC3\x98" + Dec(g.DnarX * 1000, 3) + " x " + Dec(g.WallTickX * 1000, 2) + ", pitch " +
-          Dec(g.Sfx * 1000, 2) + " x " + Dec(g.Sdx * 1000, 2) + (g.Configurationx == 0 ? " staggered" : " in-line"),
-      "Fins: Al " + Dec(g.TicknessLamX * 1000, 2) + " mm, " + FinName(g.LamelTypex) + ", pitch " +
-          Dec(g.FinStepX * 1000, 1) + " mm",
+  const int pairs = d.InletNumber * d.CoilNumber;
+  const std::vector<std::string> lines{
+      "Теплообменник: " + Count(g.Nrowsx, "ряд", "ряда", "рядов") + " × " +
+          Count(g.Ntubex, "трубка", "трубки", "трубок") + ", " + Count(g.InCountX, "заход", "захода", "заходов") +
+          ", длина оребрения " + Mm(g.FinLengthx * 1000),
+      "Трубки: медь Ø" + Dec(g.DnarX * 1000, 3, true) + " × " + Dec(g.WallTickX * 1000, 2, true) + ", шаг " +
+          Dec(g.Sfx * 1000, 2, true) + " × " + Dec(g.Sdx * 1000, 2, true) +
+          (g.Configurationx == 0 ? ", шахматное расположение" : ", коридорное расположение"),
+      "Ламели: алюминий " + Dec(g.TicknessLamX * 1000, 2, true) + " мм, шаг " + Dec(g.FinStepX * 1000, 1, true) +
+          " мм, " + FinName(g.LamelTypex),
       d.AirMethod == kAirFlowFans
-          ? "Fans: " + std::to_string(d.FanNumber) + " x \xC3\x98" + Mm(d.FanProp.Diametr) + ", " +
-                (d.FanProp.Pole ? std::to_string(d.FanProp.Pole) + " poles" : std::string("EC")) + ", " +
-                Dec(d.CoilPower, 2) + " kW"
-          : "Air flow: " + Mm(airFlowM3h) + " m\xC2\xB3/h, " + std::to_string(d.FanNumber) + " fans, " +
-                Dec(d.CoilPower, 1) + " kW",
-      "Connections: " + std::to_string(d.InletNumber * d.CoilNumber) + " x DN" + std::to_string(pipe.dn) +
-          " in, " + std::to_string(d.InletNumber * d.CoilNumber) + " x DN" + std::to_string(pipe.dn) + " out",
-      "Internal volume: " + Dec(d.InletVolume() * 1000, 0) + " l;  mass: " + Dec(d.massadd2, 0) + " kg",
+          ? "Вентиляторы: " + std::to_string(d.FanNumber) + " × Ø" + Mm(d.FanProp.Diametr) + ", " +
+                (d.FanProp.Pole ? Count(d.FanProp.Pole, "полюс", "полюса", "полюсов") : std::string("EC")) + ", " +
+                Dec(d.CoilPower, 2, true) + " кВт"
+          : "Расход воздуха " + Mm(d.AirFlowx * 3600) + " м³/ч, " +
+                Count(d.FanNumber, "вентилятор", "вентилятора", "вентиляторов") + ", " + Dec(d.CoilPower, 1, true) +
+                " кВт",
+      "Присоединения: вход " + std::to_string(pairs) + " × Ду" + std::to_string(pipe.dn) + ", выход " +
+          std::to_string(pairs) + " × Ду" + std::to_string(pipe.dn),
+      "Внутренний объем " + Dec(d.InletVolume() * 1000, 0) + " л; масса " + Dec(d.massadd2, 0) + " кг",
   };
-  double y = by + blockH + 12 + 11 * double(lines.size() - 1);
-  for (const std::string& l : lines) {
-    pdf.Text(bx, y, 8, l);
-    y -= 11;
-  }
-  return pdf;
-}
-
-SimplePdf NoDrawing() {
-  SimplePdf pdf;
-  pdf.SetLineWidth(1.2);
-  pdf.Rect(20, 20, pdf.Width() - 40, pdf.Height() - 40);
-  pdf.SetGray(0.4);
-  pdf.Text(pdf.Width() / 2, pdf.Height() / 2, 20, "No drawing for this design", SimplePdf::Font::Bold,
-           SimplePdf::Align::Center);
-  return pdf;
-}
-
-// A file name for a design's drawing: its name with the characters file systems dislike replaced.
-std::string DrawingFile(const std::string& name) {
-  std::string f;
-  for (char c : name) f += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.') ? c : '_';
-  return f + ".pdf";
+  pdf.DataLines(bx, by + blockH + 12, blockW - 6, lines);
+  return pdf.Finish(bytes, err);
 }
 
 // ---- The list ----
@@ -385,6 +361,9 @@ std::string WriteDrycoolers(const std::string& source, const std::string& output
   DCListArray list;
   std::vector<std::pair<std::string, std::string>> drawings;  // file name, bytes
   std::set<std::string> files;
+  DrawingFonts fonts;
+  if (!fonts.Error().empty()) return fonts.Error();
+
   const std::string failed = ForEachModel(source, kKeys, nullptr, [&](const json& series, const json& model,
                                                                        const std::string& where) -> std::string {
     DrycoolerProperty d;
@@ -394,7 +373,9 @@ std::string WriteDrycoolers(const std::string& source, const std::string& output
     if (FindDrycooler(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
     const std::string file = d.DrawingLink.substr(std::string("Drawings/").size());
     if (!files.insert(file).second) return where + ": чертеж \"" + file + "\" уже есть у другой модели";
-    drawings.push_back({file, Drawing(d, lay, pipe, d.AirFlowx * 3600).Bytes()});
+    std::string bytes, err;
+    if (!Drawing(fonts, d, lay, pipe, bytes, err)) return where + ": " + err;
+    drawings.push_back({file, std::move(bytes)});
     list.push_back(std::move(d));
     return {};
   });
@@ -402,12 +383,8 @@ std::string WriteDrycoolers(const std::string& source, const std::string& output
 
   std::string err;
   std::error_code ec;
-  const fs::path drawingDir = family / "Drawings";
   fs::create_directories(out.parent_path(), ec);
-  fs::create_directories(drawingDir, ec);
-  for (auto& [file, bytes] : drawings)
-    if (!AtomicWriteFile((drawingDir / file).string(), bytes, err)) return err;
-  if (!AtomicWriteFile((drawingDir / "None.pdf").string(), NoDrawing().Bytes(), err)) return err;
+  if (!WriteDrawings((family / "Drawings").string(), drawings, fonts, err)) return err;
   if (!WriteDCListFile(output, list, err)) return err;
   return {};
 }

@@ -8,7 +8,6 @@
 // so the catalogue stays consistent with the configuration tab's own rules. A tube count that does
 // not fit its shell or does not divide among circuits × passes stops the build.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -16,7 +15,7 @@
 
 #include "Datagen.h"
 #include "DesignSource.h"
-#include "SimplePdf.h"
+#include "Drawing.h"
 #include "modules/STEvList.h"
 
 namespace coolsel::datagen {
@@ -75,43 +74,32 @@ struct Extra {
 
 // ---- Drawings ----
 
-SimplePdf NoDrawing() {
-  SimplePdf pdf;
-  pdf.SetLineWidth(1.2);
-  pdf.Rect(20, 20, pdf.Width() - 40, pdf.Height() - 40);
-  pdf.SetGray(0.4);
-  pdf.Text(pdf.Width() / 2, pdf.Height() / 2, 20, "No drawing for this design", SimplePdf::Font::Bold,
-           SimplePdf::Align::Center);
-  return pdf;
-}
-
-void DimH(SimplePdf& pdf, double x1, double x2, double y, const std::string& text) {
+void DimH(DrawingPage& pdf, double x1, double x2, double y, const std::string& text) {
   pdf.SetLineWidth(0.3);
   pdf.Line(x1, y - 4, x1, y + 4);
   pdf.Line(x2, y - 4, x2, y + 4);
   pdf.Line(x1, y, x2, y);
   pdf.Triangle(x1, y, x1 + 6, y + 1.8, x1 + 6, y - 1.8);
   pdf.Triangle(x2, y, x2 - 6, y + 1.8, x2 - 6, y - 1.8);
-  pdf.Text((x1 + x2) / 2, y + 2.5, 8, text, SimplePdf::Font::Regular, SimplePdf::Align::Center);
+  pdf.Text((x1 + x2) / 2, y + 2.5, 8, text, DrawingPage::Font::Regular, DrawingPage::Align::Center);
 }
 
-void DimV(SimplePdf& pdf, double y1, double y2, double x, const std::string& text) {
+void DimV(DrawingPage& pdf, double y1, double y2, double x, const std::string& text) {
   pdf.SetLineWidth(0.3);
   pdf.Line(x - 4, y1, x + 4, y1);
   pdf.Line(x - 4, y2, x + 4, y2);
   pdf.Line(x, y1, x, y2);
   pdf.Triangle(x, y1, x - 1.8, y1 + 6, x + 1.8, y1 + 6);
   pdf.Triangle(x, y2, x - 1.8, y2 - 6, x + 1.8, y2 - 6);
-  pdf.Text(x - 2.5, (y1 + y2) / 2, 8, text, SimplePdf::Font::Regular, SimplePdf::Align::Center, 90);
+  pdf.Text(x - 2.5, (y1 + y2) / 2, 8, text, DrawingPage::Font::Regular, DrawingPage::Align::Center, 90);
 }
 
 // Side view (shell, heads, baffles hidden, water nozzles on top, refrigerant connections at the
 // head, saddles) and end view (shell and tube bundle), with the overall dimensions.
-SimplePdf Drawing(const MainProperty& d, const Extra& x) {
-  SimplePdf pdf;
+bool Drawing(const DrawingFonts& fonts, const MainProperty& d, const Extra& x, std::string& bytes, std::string& err) {
+  DrawingPage pdf(fonts);
   const double pw = pdf.Width(), ph = pdf.Height();
-  pdf.SetLineWidth(1.2);
-  pdf.Rect(20, 20, pw - 40, ph - 40);
+  pdf.Frame();
   const double od = d.ShellDiameter * 1000, shellL = d.ShellLength * 1000;
   const double headL = (x.lengthMm - shellL) / (d.TypeSTEv == "I" ? 2 : 1);
   // A common scale for both views, which sit above the title block and its data lines.
@@ -163,43 +151,28 @@ SimplePdf Drawing(const MainProperty& d, const Extra& x) {
   pdf.Rect(ex - x.widthMm / 2 * s, Y(0), x.widthMm * s, 12 * s);
   DimH(pdf, ex - x.widthMm / 2 * s, ex + x.widthMm / 2 * s, Y(0) - 22, Mm(x.widthMm));
 
-  // Title block and data.
-  const double blockW = 300, blockH = 96, tx = pw - 20 - blockW, ty = 20;
-  pdf.SetLineWidth(1);
-  pdf.Rect(tx, ty, blockW, blockH);
-  pdf.Line(tx, ty + 64, tx + blockW, ty + 64);
-  pdf.Line(tx, ty + 22, tx + blockW, ty + 22);
-  pdf.Text(tx + 8, ty + 72, 14, d.Name, SimplePdf::Font::Bold);
-  pdf.Text(tx + 8, ty + 44, 9,
-           d.TypeSTEv == "I" ? "Shell-and-tube evaporator, straight tubes, one pass"
-                             : "Shell-and-tube evaporator, U-tubes, " + std::to_string(d.NPassesX) + " passes");
-  pdf.Text(tx + 8, ty + 30, 8, "Demo catalogue: representative design");
-  pdf.Text(tx + 8, ty + 8, 8, "Dimensions in mm");
-  pdf.Text(tx + blockW - 8, ty + 8, 8, "Scale 1:" + Mm(n), SimplePdf::Font::Regular, SimplePdf::Align::Right);
+  const double blockW = 300, blockH = DrawingPage::kTitleBlockHeight, tx = pw - 20 - blockW, ty = 20;
+  pdf.TitleBlock(tx, ty, blockW, d.Name,
+                 d.TypeSTEv == "I" ? "Кожухотрубный испаритель, прямые трубки, один ход"
+                                   : "Кожухотрубный испаритель, U-образные трубки, " +
+                                         Count(d.NPassesX, "ход", "хода", "ходов"),
+                 n);
   const std::vector<std::string> lines{
-      "Tubes: " + std::to_string(d.Ntubex) + " x \xC3\x98" + Dec(d.DnarX * 1000, 3) + " x " +
-          Dec(d.WallTickX * 1000, 2) + " mm, " + x.tube + (d.FinEnable ? ", inner grooved" : ", smooth") +
-          ", length " + Mm(d.TubeLength * 1000),
-      "Pitch " + Dec(d.Sfx * 1000, 2) + " x " + Dec(d.Sdx * 1000, 4) + " mm staggered; " + std::to_string(d.NRowsx) +
-          " rows; " + std::to_string(d.CircuitX) + (d.CircuitX == 1 ? " circuit" : " circuits"),
-      "Shell \xC3\x98" + Mm(od) + " x " + Dec(d.ShellWallThickness * 1000, 1) + " mm, steel; " +
-          std::to_string(d.NBaffles) + " baffles, cut " + Dec(d.BaffleCut * 100, 0) + " %",
-      "Water: " + std::to_string(d.LiqInletNumber) + " x DN" + std::to_string(x.liq.dn) + " in/out",
-      "Refrigerant per circuit: in \xC3\x98" + PipeText(x.refIn) + ", out \xC3\x98" + PipeText(x.refOut),
-      "Mass " + Dec(d.massInst, 0) + " kg",
+      "Трубки: " + std::to_string(d.Ntubex) + " шт., Ø" + Dec(d.DnarX * 1000, 3, true) + " × " +
+          Dec(d.WallTickX * 1000, 2, true) + " мм, " + x.tube +
+          (d.FinEnable ? ", с внутренним оребрением" : ", гладкие"),
+      "Длина трубок " + Mm(d.TubeLength * 1000) + " мм, шаг " + Dec(d.Sfx * 1000, 2, true) + " × " +
+          Dec(d.Sdx * 1000, 4, true) + " мм, шахматное расположение",
+      Count(d.NRowsx, "ряд", "ряда", "рядов") + " трубок, " + Count(d.CircuitX, "контур", "контура", "контуров"),
+      "Обечайка Ø" + Mm(od) + " × " + Dec(d.ShellWallThickness * 1000, 1, true) + " мм, сталь; " +
+          Count(d.NBaffles, "перегородка", "перегородки", "перегородок") + ", вырез " +
+          Dec(d.BaffleCut * 100, 0) + " %",
+      "Присоединения по жидкости: " + d.InOutLiqDimentions,
+      "Присоединения по хладагенту: " + d.InOutRefDimentions,
+      "Масса " + Dec(d.massInst, 0) + " кг",
   };
-  double y = 20 + blockH + 14 + 11 * double(lines.size() - 1);
-  for (const std::string& l : lines) {
-    pdf.Text(tx, y, 8, l);
-    y -= 11;
-  }
-  return pdf;
-}
-
-std::string DrawingFile(const std::string& name) {
-  std::string f;
-  for (char c : name) f += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.') ? c : '_';
-  return f + ".pdf";
+  pdf.DataLines(tx, ty + blockH + 14, blockW - 6, lines);
+  return pdf.Finish(bytes, err);
 }
 
 // ---- The list ----
@@ -304,7 +277,7 @@ std::string Design(const json& model, const json& series, const std::string& whe
   x.widthMm = RoundTimesStep(odMm + 140, 10);
   x.heightMm = RoundTimesStep(150 + odMm + x.liq.od + 150, 10);
   d.Dimentions = Mm(x.lengthMm) + "x" + Mm(x.widthMm) + "x" + Mm(x.heightMm);
-  x.tube = d.DensityTr == 8900 ? "Cu" : d.DensityTr == 8899 ? "CuNi10" : "stainless";
+  x.tube = d.DensityTr == 8900 ? "медь" : d.DensityTr == 8899 ? "CuNi10" : "нерж. сталь";
 
   // Mass: tubes and shell as the model counts them, plus tube sheets (two or one, about 6 % of
   // the diameter thick, drilled), heads, baffles (5 mm, three quarters of the bore), saddles and
@@ -337,6 +310,8 @@ std::string WriteSTEvaporators(const std::string& source, const std::string& out
   // ROOT/STEvaparators/Drawings.
   const fs::path out(output);
   const fs::path family = out.parent_path().parent_path();
+  DrawingFonts fonts;
+  if (!fonts.Error().empty()) return fonts.Error();
   STEvList list;
   std::vector<std::pair<std::string, std::string>> drawings;  // file name, bytes
   std::set<std::string> files;
@@ -348,20 +323,18 @@ std::string WriteSTEvaporators(const std::string& source, const std::string& out
     if (FindSTEvaporator(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
     const std::string file = d.DrawingLink.substr(std::string("Drawings/").size());
     if (!files.insert(file).second) return where + ": чертеж \"" + file + "\" уже есть у другой модели";
-    drawings.push_back({file, Drawing(d, x).Bytes()});
+    std::string bytes, err;
+    if (!Drawing(fonts, d, x, bytes, err)) return where + ": " + err;
+    drawings.push_back({file, std::move(bytes)});
     list.push_back(std::move(d));
     return {};
   });
   if (!failed.empty()) return failed;
 
-  std::error_code ec;
-  const fs::path drawingDir = family / "Drawings";
-  fs::create_directories(out.parent_path(), ec);
-  fs::create_directories(drawingDir, ec);
   std::string err;
-  for (auto& [file, bytes] : drawings)
-    if (!AtomicWriteFile((drawingDir / file).string(), bytes, err)) return err;
-  if (!AtomicWriteFile((drawingDir / "None.pdf").string(), NoDrawing().Bytes(), err)) return err;
+  std::error_code ec;
+  fs::create_directories(out.parent_path(), ec);
+  if (!WriteDrawings((family / "Drawings").string(), drawings, fonts, err)) return err;
   if (!WriteSTEvListFile(output, list, err)) return err;
   return {};
 }
