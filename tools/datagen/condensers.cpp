@@ -11,13 +11,12 @@
 // cannot move air through their coils, or a grooving text the model cannot read stop the build.
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 
 #include "Datagen.h"
-#include "SimplePdf.h"
+#include "DesignSource.h"
+#include "Drawing.h"
 #include "engines/FanCatalogue.h"
 #include "modules/CNList.h"
 
@@ -29,11 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Copper header pipes: outside diameter × wall, mm, and the nominal size.
-struct Pipe {
-  double od, wall;
-  int dn;
-};
+// Copper header pipes (12 × 1 … 89 × 2.5 mm).
 constexpr Pipe kPipes[] = {{12, 1, 10},  {16, 1, 12},    {22, 1, 20},  {28, 1.5, 25},
                            {35, 1.5, 32}, {42, 1.5, 40}, {54, 2, 50},  {76, 2, 65}, {89, 2.5, 80}};
 
@@ -44,139 +39,46 @@ constexpr double kLiquidHeaderShare = 0.35;
 // Inclination of the V coils from the vertical, degrees.
 constexpr double kVAngle = 27;
 
-double Round(double v, double step) {
-  return step >= 1 ? std::round(v / step) * step : std::round(v / step) / std::round(1 / step);
-}
-std::string Mm(double v) { return std::to_string(long(std::lround(v))); }
-
-struct Reader {
-  const std::string& where;
-  const json* series = nullptr;  // defaults of the model's series
-  std::string err;
-
-  const json* Find(const json& m, const char* key) const {
-    if (m.contains(key)) return &m[key];
-    if (series && series->contains(key)) return &(*series)[key];
-    return nullptr;
-  }
-  bool Has(const json& m, const char* key) const { return Find(m, key) != nullptr; }
-  double Number(const json& m, const char* key, double lo, double hi) {
-    const json* v = Find(m, key);
-    if (!v || !v->is_number()) {
-      if (err.empty()) err = where + ": нет числа \"" + key + "\"";
-      return 0;
-    }
-    const double x = v->get<double>();
-    if (!(x >= lo && x <= hi) && err.empty())
-      err = where + ": \"" + key + "\" = " + std::to_string(x) + " вне " + std::to_string(lo) + "…" +
-            std::to_string(hi);
-    return x;
-  }
-  int Integer(const json& m, const char* key, int lo, int hi) {
-    const json* v = Find(m, key);
-    if (!v || !v->is_number_integer()) {
-      if (err.empty()) err = where + ": нет целого \"" + key + "\"";
-      return 0;
-    }
-    const int x = v->get<int>();
-    if ((x < lo || x > hi) && err.empty())
-      err = where + ": \"" + key + "\" = " + std::to_string(x) + " вне " + std::to_string(lo) + "…" +
-            std::to_string(hi);
-    return x;
-  }
-  std::string Text(const json& m, const char* key) {
-    const json* v = Find(m, key);
-    if (!v || !v->is_string()) {
-      if (err.empty()) err = where + ": нет текста \"" + key + "\"";
-      return {};
-    }
-    std::string s = v->get<std::string>();
-    const std::string stored = Utf8ToCp1251(s);
-    if ((stored.size() > 100 || Cp1251ToUtf8(stored) != s) && err.empty())
-      err = where + ": \"" + key + "\" длиннее 100 знаков или не записывается в Windows-1251";
-    return s;
-  }
-};
-
-const std::set<std::string> kSeriesKeys{"series", "comment", "TypeCN", "DnarX", "WallTickX", "Sfx", "Sdx",
-                                        "Configurationx", "FinStepX", "TicknessLamX", "LamelTypex", "Ntubex",
-                                        "fan", "fanRows", "FinningRecord", "models"};
-const std::set<std::string> kModelKeys{"Name", "comment", "Nrowsx", "Ntubex", "InCountX", "FinLengthx",
-                                       "FinStepX", "LamelTypex", "fan", "FanNumber", "fanRows", "FinningRecord",
-                                       "aktual", "AirFlow_m3h", "CoilPower", "NoiseLevel", "fanDiameter",
-                                       "Price"};
+const SourceKeys kKeys{{"series", "comment", "TypeCN", "DnarX", "WallTickX", "Sfx", "Sdx", "Configurationx",
+                        "FinStepX", "TicknessLamX", "LamelTypex", "Ntubex", "fan", "fanRows", "FinningRecord",
+                        "models"},
+                       {"Name", "comment", "Nrowsx", "Ntubex", "InCountX", "FinLengthx", "FinStepX", "LamelTypex",
+                        "fan", "FanNumber", "fanRows", "FinningRecord", "aktual", "AirFlow_m3h", "CoilPower",
+                        "NoiseLevel", "fanDiameter", "Price"}};
 
 // The smallest pipe whose bore carries `share` of the tube section of each circuit it feeds.
 Pipe HeaderPipe(const Geometry& g, double share) {
   const double di = g.InnerDiameter();
   const double need = share * g.Circuits() * di * di;
   for (const Pipe& p : kPipes) {
-    const double d = (p.od - 2 * p.wall) / 1000;
+    const double d = p.Inner() / 1000;
     if (d * d >= need) return p;
   }
   return kPipes[std::size(kPipes) - 1];
 }
 
+// The limits of the condenser sources.
+constexpr CoilLimits kCoil{1.6, 4, 0.3, 200, 8, 400, 12000};
+constexpr AirLimits kAir{24, 24, 1e6, 0.1, 200, 120, 2000, &Round};
+
 // One design from its model entry and its series; an empty string or what is wrong.
 std::string Design(const json& model, const json& series, const FanArray& fans, const std::string& where,
                    CondProperty& d) {
-  if (!model.is_object()) return where + ": ожидается объект";
-  for (auto& [k, v] : model.items())
-    if (!kModelKeys.count(k)) return where + ": неизвестное поле \"" + k + "\"";
-  Reader r{where, &series, {}};
-  d.Name = r.Text(model, "Name");
-  d.TypeCN = r.Text(series, "TypeCN");
-  if (r.err.empty() && d.TypeCN != "I" && d.TypeCN != "V")
-    return where + ": \"TypeCN\" должен быть \"I\" или \"V\"";
-  d.CoilNumber = d.TypeCN == "V" ? 2 : 1;
+  FieldReader r{where, &series};
+  if (std::string e = ReadNameAndType(r, model, series, "TypeCN", d, d.TypeCN); !e.empty()) return e;
 
   Geometry& g = d.Geom;
-  g.DnarX = r.Number(model, "DnarX", 6, 20) / 1000;
-  g.WallTickX = r.Number(model, "WallTickX", 0.2, 1.5) / 1000;
-  g.Sfx = r.Number(model, "Sfx", 15, 60) / 1000;
-  g.Sdx = r.Number(model, "Sdx", 12, 60) / 1000;
-  g.Configurationx = r.Integer(model, "Configurationx", 0, 1);
-  g.FinStepX = r.Number(model, "FinStepX", 1.6, 4) / 1000;
-  g.TicknessLamX = r.Number(model, "TicknessLamX", 0.08, 0.3) / 1000;
-  g.LamelTypex = r.Integer(model, "LamelTypex", 0, 2);
-  g.Ntubex = r.Integer(model, "Ntubex", 4, 200);
-  g.Nrowsx = r.Integer(model, "Nrowsx", 1, 8);
-  g.InCountX = r.Integer(model, "InCountX", 1, 400);
-  g.FinLengthx = r.Number(model, "FinLengthx", 300, 12000) / 1000;
-  g.ThermocondTr = 385, g.DensityTr = 8900;   // copper tubes
-  g.ThermocondLam = 230, g.DensityLam = 2710;  // aluminium fins
-  g.SetFactors();
+  if (std::string e = ReadCoil(r, model, kCoil, g); !e.empty()) return e;
   d.aktual = r.Integer(model, "aktual", 0, 9);
   const int fanRows = r.Has(model, "fanRows") ? r.Integer(model, "fanRows", 1, 2) : 1;
   d.FinningRecord = r.Has(model, "FinningRecord") ? r.Text(model, "FinningRecord") : std::string();
   if (!r.err.empty()) return r.err;
-  if (g.TubesPerCoil() % g.InCountX != 0)
-    return where + ": трубки (" + std::to_string(g.TubesPerCoil()) + ") не делятся поровну на " +
-           std::to_string(g.InCountX) + " заходов";
   std::string finError;
   if (!d.Finning.Create(g.InnerDiameter(), d.FinningRecord, finError)) return where + ": " + finError;
 
   const bool given = model.contains("AirFlow_m3h");
   double fanD = 0;
-  if (given) {
-    d.AirMethod = kAirFlowGiven;
-    d.AirFlowx = r.Number(model, "AirFlow_m3h", 1000, 1e6) / 3600;
-    d.FanNumber = r.Integer(model, "FanNumber", 1, 24);
-    d.CoilPower = r.Number(model, "CoilPower", 0.1, 200);
-    d.NoiseLevel = r.Number(model, "NoiseLevel", 20, 120);
-    fanD = r.Number(model, "fanDiameter", 300, 2000);
-    if (!r.err.empty()) return r.err;
-  } else {
-    const std::string fanName = r.Text(model, "fan");
-    const int count = r.Integer(model, "FanNumber", 1, 24);
-    if (!r.err.empty()) return r.err;
-    const int k = FindFan(fans, fanName);
-    if (k < 0) return where + ": вентилятора \"" + fanName + "\" нет в " + kFanFileName;
-    d.SetFans(fans[std::size_t(k)], count);
-    d.CoilPower = Round(count * d.FanProp.MaxPower, 0.01);
-    d.NoiseLevel = std::nearbyint(10 * std::log10(double(count)) + d.FanProp.NoiseLevel);
-    fanD = d.FanProp.Diametr;
-  }
+  if (std::string e = ReadAirSide(r, model, fans, kAir, d, fanD); !e.empty()) return e;
 
   // Outline, mm. Flat units lie with the coil horizontal under one row of fans; V units stand
   // their two coils at 27° from the vertical under one or two rows of fans.
@@ -249,56 +151,29 @@ std::string Design(const json& model, const json& series, const FanArray& fans, 
   return {};
 }
 
-SimplePdf NoDrawing() {
-  SimplePdf pdf;
-  pdf.SetLineWidth(1.2);
-  pdf.Rect(20, 20, pdf.Width() - 40, pdf.Height() - 40);
-  pdf.SetGray(0.4);
-  pdf.Text(pdf.Width() / 2, pdf.Height() / 2, 20, "No drawing for this design", SimplePdf::Font::Bold,
-           SimplePdf::Align::Center);
-  return pdf;
-}
-
 std::string WriteCondensers(const std::string& source, const std::string& output) {
-  std::ifstream in(source);
-  if (!in) return "не удается открыть \"" + source + "\"";
-  const json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded()) return "\"" + source + "\": ошибка синтаксиса JSON";
-  if (!doc.is_object() || !doc.contains("series") || !doc["series"].is_array())
-    return "\"" + source + "\": ожидается объект с массивом \"series\"";
-
   // output = ROOT/CNdensers/Condensers/Main.CNList; the fans and the drawing are found from ROOT.
   const fs::path out(output);
   const fs::path family = out.parent_path().parent_path();
-  const fs::path root = family.parent_path();
   FanArray fans;
-  std::string err;
-  const std::string fanFile = (root / kFanFileName).string();
-  if (ReadFanFile(fanFile, fans, err) != ReadStatus::Ok)
-    return err.empty() ? "нет каталога вентиляторов \"" + fanFile + "\"" : err;
+  if (std::string e = LoadFans(family.parent_path(), fans); !e.empty()) return e;
 
   CondenserList list;
-  for (std::size_t si = 0; si < doc["series"].size(); ++si) {
-    const json& series = doc["series"][si];
-    const std::string sw = "\"" + source + "\", серия " + std::to_string(si);
-    if (!series.is_object()) return sw + ": ожидается объект";
-    for (auto& [k, v] : series.items())
-      if (!kSeriesKeys.count(k)) return sw + ": неизвестное поле \"" + k + "\"";
-    if (!series.contains("models") || !series["models"].is_array() || series["models"].empty())
-      return sw + ": нет массива \"models\"";
-    for (std::size_t mi = 0; mi < series["models"].size(); ++mi) {
-      const std::string where = sw + ", модель " + std::to_string(mi);
-      CondProperty d;
-      if (std::string e = Design(series["models"][mi], series, fans, where, d); !e.empty()) return e;
-      if (FindCondenser(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
-      list.push_back(std::move(d));
-    }
-  }
+  const std::string failed = ForEachModel(source, kKeys, nullptr, [&](const json& series, const json& model,
+                                                                       const std::string& where) -> std::string {
+    CondProperty d;
+    if (std::string e = Design(model, series, fans, where, d); !e.empty()) return e;
+    if (FindCondenser(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
+    list.push_back(std::move(d));
+    return {};
+  });
+  if (!failed.empty()) return failed;
+  DrawingFonts fonts;
+  if (!fonts.Error().empty()) return fonts.Error();
+  std::string err;
   std::error_code ec;
-  const fs::path drawingDir = family / "Drawings";
   fs::create_directories(out.parent_path(), ec);
-  fs::create_directories(drawingDir, ec);
-  if (!AtomicWriteFile((drawingDir / "None.pdf").string(), NoDrawing().Bytes(), err)) return err;
+  if (!WriteDrawings((family / "Drawings").string(), {}, fonts, err)) return err;
   if (!WriteCNListFile(output, list, err)) return err;
   return {};
 }

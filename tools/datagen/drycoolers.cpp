@@ -9,16 +9,14 @@
 // "Fans.dcdat" of the same data root, so a design carries the catalogue's fan byte for byte.
 // The source is checked strictly: a typo or a fan that does not fit its coil stops the build.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "Datagen.h"
-#include "SimplePdf.h"
+#include "DesignSource.h"
+#include "Drawing.h"
 #include "engines/FanCatalogue.h"
 #include "modules/DCList.h"
 
@@ -30,17 +28,9 @@ namespace fs = std::filesystem;
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Standard header pipes: outside diameter × wall, mm, and the nominal size.
-struct Pipe {
-  double od, wall;
-  int dn;
-};
+// The header pipes of the dry coolers (28 × 1.5 … 159 × 4.5 mm).
 constexpr Pipe kPipes[] = {{28, 1.5, 25},  {35, 1.5, 32}, {42, 1.5, 40},   {54, 2, 50},    {76, 2, 65},
                            {89, 2.5, 80},  {108, 3, 100}, {133, 4, 125},   {159, 4.5, 150}};
-
-// Tube velocity the headers are sized for, and the header velocity they allow, m/s.
-constexpr double kTubeVelocity = 1.0;
-constexpr double kHeaderVelocity = 1.5;
 
 // Unit layout, mm: what the drawings show and the dimensions text states.
 struct Layout {
@@ -56,73 +46,11 @@ struct Layout {
   double pitch = 0;            // fan pitch along the unit
 };
 
-std::string Where(const std::string& source, const std::string& what) { return "\"" + source + "\", " + what; }
-
-struct Reader {
-  const std::string& where;
-  std::string err;
-  const json* series = nullptr;  // defaults of the model's series
-
-  const json* Find(const json& m, const char* key) const {
-    if (m.contains(key)) return &m[key];
-    if (series && series->contains(key)) return &(*series)[key];
-    return nullptr;
-  }
-  double Number(const json& m, const char* key, double lo, double hi) {
-    const json* v = Find(m, key);
-    if (!v || !v->is_number()) {
-      if (err.empty()) err = where + ": нет числа \"" + key + "\"";
-      return 0;
-    }
-    double x = v->get<double>();
-    if (!(x >= lo && x <= hi) && err.empty())
-      err = where + ": \"" + key + "\" = " + std::to_string(x) + " вне " + std::to_string(lo) + "…" + std::to_string(hi);
-    return x;
-  }
-  int Integer(const json& m, const char* key, int lo, int hi) {
-    const json* v = Find(m, key);
-    if (!v || !v->is_number_integer()) {
-      if (err.empty()) err = where + ": нет целого \"" + key + "\"";
-      return 0;
-    }
-    int x = v->get<int>();
-    if ((x < lo || x > hi) && err.empty())
-      err = where + ": \"" + key + "\" = " + std::to_string(x) + " вне " + std::to_string(lo) + "…" + std::to_string(hi);
-    return x;
-  }
-  std::string Text(const json& m, const char* key) {
-    const json* v = Find(m, key);
-    if (!v || !v->is_string()) {
-      if (err.empty()) err = where + ": нет текста \"" + key + "\"";
-      return {};
-    }
-    std::string s = v->get<std::string>();
-    if (Utf8ToCp1251(s).size() > 100 && err.empty()) err = where + ": \"" + key + "\" длиннее 100 знаков";
-    return s;
-  }
-  bool Has(const json& m, const char* key) const { return Find(m, key) != nullptr; }
-};
-
-const std::set<std::string> kSeriesKeys{"series", "TypeDC", "DnarX", "WallTickX", "Sfx", "Sdx", "Configurationx",
-                                        "FinStepX", "TicknessLamX", "LamelTypex", "Ntubex", "fan", "fanRows",
-                                        "InletNumber", "models", "comment"};
-const std::set<std::string> kModelKeys{"Name", "Nrowsx", "InCountX", "FinLengthx", "FanNumber", "aktual", "fan",
-                                       "fanRows", "LamelTypex", "FinStepX", "Ntubex", "InletNumber", "AirFlow_m3h",
-                                       "CoilPower", "NoiseLevel", "fanDiameter", "Price", "comment"};
-
-double Round(double v, double step) { return std::round(v / step) * step; }
-
-// The header pipe for a coil's circuits: the smallest that keeps the header velocity at the
-// nominal tube velocity within its limit.
-Pipe HeaderPipe(const Geometry& g, int inlets) {
-  const double di = g.InnerDiameter();
-  const double flow = g.InCountX * kPi / 4 * di * di * kTubeVelocity / inlets;
-  for (const Pipe& p : kPipes) {
-    const double d = (p.od - 2 * p.wall) / 1000;
-    if (flow / (kPi / 4 * d * d) <= kHeaderVelocity) return p;
-  }
-  return kPipes[std::size(kPipes) - 1];
-}
+const SourceKeys kKeys{{"series", "TypeDC", "DnarX", "WallTickX", "Sfx", "Sdx", "Configurationx", "FinStepX",
+                        "TicknessLamX", "LamelTypex", "Ntubex", "fan", "fanRows", "InletNumber", "models", "comment"},
+                       {"Name", "Nrowsx", "InCountX", "FinLengthx", "FanNumber", "aktual", "fan", "fanRows",
+                        "LamelTypex", "FinStepX", "Ntubex", "InletNumber", "AirFlow_m3h", "CoilPower", "NoiseLevel",
+                        "fanDiameter", "Price", "comment"}};
 
 // The layout of a unit from its block and fans; an empty string or why the fans do not fit.
 std::string MakeLayout(const DrycoolerProperty& d, int fanRows, double fanD, Layout& lay) {
@@ -139,10 +67,10 @@ std::string MakeLayout(const DrycoolerProperty& d, int fanRows, double fanD, Lay
   lay.pitch = finL / perRow;
   if (!lay.v) {
     lay.headerEnd = 200;
-    lay.L = Round(finL + 300, 10);
-    lay.W = Round(lay.face + 120, 10);
+    lay.L = RoundTimesStep(finL + 300, 10);
+    lay.W = RoundTimesStep(lay.face + 120, 10);
     lay.legH = 500;
-    lay.H = Round(lay.legH + lay.depth + 350 + lay.guardH, 10);
+    lay.H = RoundTimesStep(lay.legH + lay.depth + 350 + lay.guardH, 10);
     if (fanRows != 1) return "у плоского блока вентиляторы стоят в один ряд";
     if (fanD > lay.face + 40) return "вентилятор шире плоского теплообменника";
   } else {
@@ -151,10 +79,10 @@ std::string MakeLayout(const DrycoolerProperty& d, int fanRows, double fanD, Lay
     const double spread = lay.face * std::sin(a) + lay.depth * std::cos(a);
     const double rise = lay.face * std::cos(a) + lay.depth * std::sin(a);
     lay.headerEnd = 250;
-    lay.L = Round(finL + 400, 10);
-    lay.W = Round(200 + 2 * spread + 120, 10);
+    lay.L = RoundTimesStep(finL + 400, 10);
+    lay.W = RoundTimesStep(200 + 2 * spread + 120, 10);
     lay.legH = 600;
-    lay.H = Round(lay.legH + rise + 250 + lay.guardH, 10);
+    lay.H = RoundTimesStep(lay.legH + rise + 250 + lay.guardH, 10);
     if (fanD > lay.W / fanRows - 60) return "вентиляторы не помещаются по ширине блока";
   }
   if (fanD > lay.pitch - 30) return "вентиляторы не помещаются по длине блока";
@@ -164,7 +92,8 @@ std::string MakeLayout(const DrycoolerProperty& d, int fanRows, double fanD, Lay
 // ---- Drawings ----
 
 struct Sheet {
-  SimplePdf pdf;
+  explicit Sheet(const DrawingFonts& fonts) : pdf(fonts) {}
+  DrawingPage pdf;
   double s = 1;        // points per millimetre of the unit
   double ox = 0, oy = 0;  // page position of the current view's origin
   double X(double x) const { return ox + x * s; }
@@ -187,7 +116,7 @@ struct Sheet {
     pdf.Line(px1, dy, px2, dy);
     Arrow(px1, dy, -1, 0);
     Arrow(px2, dy, 1, 0);
-    pdf.Text((px1 + px2) / 2, dy + 2.5, 8, text, SimplePdf::Font::Regular, SimplePdf::Align::Center);
+    pdf.Text((px1 + px2) / 2, dy + 2.5, 8, text, DrawingPage::Font::Regular, DrawingPage::Align::Center);
   }
   void DimV(double y1, double y2, double x, double off, const std::string& text) {
     const double py1 = Y(y1), py2 = Y(y2), px = X(x), dx = px + off;
@@ -197,18 +126,10 @@ struct Sheet {
     pdf.Line(dx, py1, dx, py2);
     Arrow(dx, py1, 0, -1);
     Arrow(dx, py2, 0, 1);
-    pdf.Text(dx - 2.5, (py1 + py2) / 2, 8, text, SimplePdf::Font::Regular, SimplePdf::Align::Center, 90);
+    pdf.Text(dx - 2.5, (py1 + py2) / 2, 8, text, DrawingPage::Font::Regular, DrawingPage::Align::Center, 90);
   }
 };
 
-std::string Mm(double v) { return std::to_string(long(std::lround(v))); }
-std::string Dec(double v, int digits) {
-  std::ostringstream o;
-  o.setf(std::ios::fixed);
-  o.precision(digits);
-  o << v;
-  return o.str();
-}
 
 // Fan positions in plan (x along the unit, y across it), mm.
 std::vector<std::pair<double, double>> FanCentres(const Layout& lay) {
@@ -302,23 +223,25 @@ void PlanView(Sheet& sh, const Layout& lay) {
   }
   if (!centres.empty()) {
     auto [x, y] = centres.front();
-    pdf.Text(sh.X(x + lay.fanD * 0.36), sh.Y(y + lay.fanD * 0.36), 7, "\xC3\x98" + Mm(lay.fanD));
+    pdf.Text(sh.X(x + lay.fanD * 0.36), sh.Y(y + lay.fanD * 0.36), 7, "Ø" + Mm(lay.fanD));
     if (lay.fans / lay.fanRows > 1) sh.DimH(x, x + lay.pitch, lay.W, 14, Mm(lay.pitch));
   }
   sh.DimV(0, lay.W, lay.L, 14, Mm(lay.W));
 }
 
-std::string FinName(int type) { return type == 1 ? "wavy" : type == 2 ? "slit" : "plain"; }
+// The fin types as the configuration tab names them.
+std::string FinName(int type) { return type == 1 ? "волнистая тип1" : type == 2 ? "просечная тип1" : "плоская ламель"; }
 
-SimplePdf Drawing(const DrycoolerProperty& d, const Layout& lay, const Pipe& pipe, double airFlowM3h) {
-  Sheet sh;
+// Front view, plan view below it, end view to the right, the title block and the design's data.
+bool Drawing(const DrawingFonts& fonts, const DrycoolerProperty& d, const Layout& lay, const Pipe& pipe,
+             std::string& bytes, std::string& err) {
+  Sheet sh(fonts);
   auto& pdf = sh.pdf;
   const double pw = pdf.Width(), ph = pdf.Height();
-  pdf.SetLineWidth(1.2);
-  pdf.Rect(20, 20, pw - 40, ph - 40);
+  pdf.Frame();
 
   // The smallest common scale at which the three views and their dimensions fit.
-  const double blockW = 270, blockH = 96;  // title block
+  const double blockW = 270, blockH = DrawingPage::kTitleBlockHeight;
   double n = 10;
   for (double cand : {10.0, 15.0, 20.0, 25.0, 30.0, 40.0, 50.0, 60.0, 75.0, 100.0, 150.0}) {
     n = cand;
@@ -330,7 +253,6 @@ SimplePdf Drawing(const DrycoolerProperty& d, const Layout& lay, const Pipe& pip
   }
   sh.s = 72 / 25.4 / n;
   const double top = ph - 50;
-  // Front view, plan view below it, end view to the right.
   sh.ox = 20 + 70 + 120 * sh.s;
   sh.oy = top - lay.H * sh.s;
   FrontView(sh, lay, pipe);
@@ -341,125 +263,60 @@ SimplePdf Drawing(const DrycoolerProperty& d, const Layout& lay, const Pipe& pip
   sh.oy = top - lay.H * sh.s - 70 - lay.W * sh.s;
   PlanView(sh, lay);
 
-  // Title block and data.
   const double bx = pw - 20 - blockW, by = 20;
-  pdf.SetLineWidth(1);
-  pdf.Rect(bx, by, blockW, blockH);
-  pdf.Line(bx, by + 64, bx + blockW, by + 64);
-  pdf.Line(bx, by + 22, bx + blockW, by + 22);
-  pdf.Text(bx + 8, by + 72, 14, d.Name, SimplePdf::Font::Bold);
-  pdf.Text(bx + 8, by + 44, 9, lay.v ? "Dry cooler, V-shaped, two coils" : "Dry cooler, flat coil");
-  pdf.Text(bx + 8, by + 30, 8, "Demo catalogue: representative design");
-  pdf.Text(bx + 8, by + 8, 8, "Dimensions in mm");
-  pdf.Text(bx + blockW - 8, by + 8, 8, "Scale 1:" + Mm(n), SimplePdf::Font::Regular, SimplePdf::Align::Right);
-
+  pdf.TitleBlock(bx, by, blockW, d.Name,
+                 lay.v ? "Сухой охладитель, V-образный, два теплообменника" : "Сухой охладитель, плоский теплообменник",
+                 n);
   const Geometry& g = d.Geom;
-  std::vector<std::string> lines{
-      "Coil: " + std::to_string(g.Nrowsx) + " rows x " + std::to_string(g.Ntubex) + " tubes, " +
-          std::to_string(g.InCountX) + " circuits, finned length " + Mm(g.FinLengthx * 1000),
-      "Tubes: Cu \xC3\x98" + Dec(g.DnarX * 1000, 3) + " x " + Dec(g.WallTickX * 1000, 2) + ", pitch " +
-          Dec(g.Sfx * 1000, 2) + " x " + Dec(g.Sdx * 1000, 2) + (g.Configurationx == 0 ? " staggered" : " in-line"),
-      "Fins: Al " + Dec(g.TicknessLamX * 1000, 2) + " mm, " + FinName(g.LamelTypex) + ", pitch " +
-          Dec(g.FinStepX * 1000, 1) + " mm",
+  const int pairs = d.InletNumber * d.CoilNumber;
+  const std::vector<std::string> lines{
+      "Теплообменник: " + Count(g.Nrowsx, "ряд", "ряда", "рядов") + " × " +
+          Count(g.Ntubex, "трубка", "трубки", "трубок") + ", " + Count(g.InCountX, "заход", "захода", "заходов") +
+          ", длина оребрения " + Mm(g.FinLengthx * 1000),
+      "Трубки: медь Ø" + Dec(g.DnarX * 1000, 3, true) + " × " + Dec(g.WallTickX * 1000, 2, true) + ", шаг " +
+          Dec(g.Sfx * 1000, 2, true) + " × " + Dec(g.Sdx * 1000, 2, true) +
+          (g.Configurationx == 0 ? ", шахматное расположение" : ", коридорное расположение"),
+      "Ламели: алюминий " + Dec(g.TicknessLamX * 1000, 2, true) + " мм, шаг " + Dec(g.FinStepX * 1000, 1, true) +
+          " мм, " + FinName(g.LamelTypex),
       d.AirMethod == kAirFlowFans
-          ? "Fans: " + std::to_string(d.FanNumber) + " x \xC3\x98" + Mm(d.FanProp.Diametr) + ", " +
-                (d.FanProp.Pole ? std::to_string(d.FanProp.Pole) + " poles" : std::string("EC")) + ", " +
-                Dec(d.CoilPower, 2) + " kW"
-          : "Air flow: " + Mm(airFlowM3h) + " m\xC2\xB3/h, " + std::to_string(d.FanNumber) + " fans, " +
-                Dec(d.CoilPower, 1) + " kW",
-      "Connections: " + std::to_string(d.InletNumber * d.CoilNumber) + " x DN" + std::to_string(pipe.dn) +
-          " in, " + std::to_string(d.InletNumber * d.CoilNumber) + " x DN" + std::to_string(pipe.dn) + " out",
-      "Internal volume: " + Dec(d.InletVolume() * 1000, 0) + " l;  mass: " + Dec(d.massadd2, 0) + " kg",
+          ? "Вентиляторы: " + std::to_string(d.FanNumber) + " × Ø" + Mm(d.FanProp.Diametr) + ", " +
+                (d.FanProp.Pole ? Count(d.FanProp.Pole, "полюс", "полюса", "полюсов") : std::string("EC")) + ", " +
+                Dec(d.CoilPower, 2, true) + " кВт"
+          : "Расход воздуха " + Mm(d.AirFlowx * 3600) + " м³/ч, " +
+                Count(d.FanNumber, "вентилятор", "вентилятора", "вентиляторов") + ", " + Dec(d.CoilPower, 1, true) +
+                " кВт",
+      "Присоединения: вход " + std::to_string(pairs) + " × Ду" + std::to_string(pipe.dn) + ", выход " +
+          std::to_string(pairs) + " × Ду" + std::to_string(pipe.dn),
+      "Внутренний объем " + Dec(d.InletVolume() * 1000, 0) + " л; масса " + Dec(d.massadd2, 0) + " кг",
   };
-  double y = by + blockH + 12 + 11 * double(lines.size() - 1);
-  for (const std::string& l : lines) {
-    pdf.Text(bx, y, 8, l);
-    y -= 11;
-  }
-  return pdf;
-}
-
-SimplePdf NoDrawing() {
-  SimplePdf pdf;
-  pdf.SetLineWidth(1.2);
-  pdf.Rect(20, 20, pdf.Width() - 40, pdf.Height() - 40);
-  pdf.SetGray(0.4);
-  pdf.Text(pdf.Width() / 2, pdf.Height() / 2, 20, "No drawing for this design", SimplePdf::Font::Bold,
-           SimplePdf::Align::Center);
-  return pdf;
-}
-
-// A file name for a design's drawing: its name with the characters file systems dislike replaced.
-std::string DrawingFile(const std::string& name) {
-  std::string f;
-  for (char c : name) f += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.') ? c : '_';
-  return f + ".pdf";
+  pdf.DataLines(bx, by + blockH + 12, blockW - 6, lines);
+  return pdf.Finish(bytes, err);
 }
 
 // ---- The list ----
 
-std::string Design(const json& model, const json& series, const FanArray& fans, const std::string& where,
-                   DrycoolerProperty& d, Layout& lay, Pipe& pipe, double& airFlowM3h) {
-  if (!model.is_object()) return where + ": ожидается объект";
-  for (auto& [k, v] : model.items())
-    if (!kModelKeys.count(k)) return where + ": неизвестное поле \"" + k + "\"";
-  Reader r{where, {}, &series};
-  d.Name = r.Text(model, "Name");
-  const std::string type = r.Text(series, "TypeDC");
-  if (r.err.empty() && type != "I" && type != "V") return where + ": \"TypeDC\" должен быть \"I\" или \"V\"";
-  d.TypeDC = type;
-  d.CoilNumber = type == "V" ? 2 : 1;
+// The limits of the dry-cooler sources.
+constexpr CoilLimits kCoil{1.6, 4, 0.3, 200, 12, 400, 12000};
+constexpr AirLimits kAir{8, 40, 1e6, 0.1, 200, 120, 2000, &RoundTimesStep};
 
+std::string Design(const json& model, const json& series, const FanArray& fans, const std::string& where,
+                   DrycoolerProperty& d, Layout& lay, Pipe& pipe) {
+  FieldReader r{where, &series};
+  if (std::string e = ReadNameAndType(r, model, series, "TypeDC", d, d.TypeDC); !e.empty()) return e;
   Geometry& g = d.Geom;
-  g.DnarX = r.Number(model, "DnarX", 6, 20) / 1000;
-  g.WallTickX = r.Number(model, "WallTickX", 0.2, 1.5) / 1000;
-  g.Sfx = r.Number(model, "Sfx", 15, 60) / 1000;
-  g.Sdx = r.Number(model, "Sdx", 12, 60) / 1000;
-  g.Configurationx = r.Integer(model, "Configurationx", 0, 1);
-  g.FinStepX = r.Number(model, "FinStepX", 1.6, 4) / 1000;
-  g.TicknessLamX = r.Number(model, "TicknessLamX", 0.08, 0.3) / 1000;
-  g.LamelTypex = r.Integer(model, "LamelTypex", 0, 2);
-  g.Ntubex = r.Integer(model, "Ntubex", 4, 200);
-  g.Nrowsx = r.Integer(model, "Nrowsx", 1, 12);
-  g.InCountX = r.Integer(model, "InCountX", 1, 400);
-  g.FinLengthx = r.Number(model, "FinLengthx", 300, 12000) / 1000;
-  g.ThermocondTr = 385, g.DensityTr = 8900;   // copper tubes
-  g.ThermocondLam = 230, g.DensityLam = 2710;  // aluminium fins
-  g.SetFactors();
-  if (!r.err.empty()) return r.err;
-  if ((g.Nrowsx * g.Ntubex) % g.InCountX != 0)
-    return where + ": трубки (" + std::to_string(g.Nrowsx * g.Ntubex) + ") не делятся поровну на " +
-           std::to_string(g.InCountX) + " заходов";
+  if (std::string e = ReadCoil(r, model, kCoil, g); !e.empty()) return e;
 
   d.InletNumber = r.Integer(model, "InletNumber", 1, 8);
   d.aktual = r.Integer(model, "aktual", 0, 9);
   const int fanRows = r.Has(model, "fanRows") ? r.Integer(model, "fanRows", 1, 2) : 1;
+  if (!r.err.empty()) return r.err;
   const bool given = model.contains("AirFlow_m3h");
   double fanD = 0;
-  if (given) {
-    airFlowM3h = r.Number(model, "AirFlow_m3h", 1000, 1e6);
-    d.AirMethod = kAirFlowGiven;
-    d.AirFlowx = airFlowM3h / 3600;
-    d.FanNumber = r.Integer(model, "FanNumber", 1, 40);
-    d.CoilPower = r.Number(model, "CoilPower", 0.1, 200);
-    d.NoiseLevel = r.Number(model, "NoiseLevel", 20, 120);
-    fanD = r.Number(model, "fanDiameter", 300, 2000);
-    if (!r.err.empty()) return r.err;
-  } else {
-    const std::string fanName = r.Text(model, "fan");
-    const int count = r.Integer(model, "FanNumber", 1, 8);
-    if (!r.err.empty()) return r.err;
-    const int k = FindFan(fans, fanName);
-    if (k < 0) return where + ": вентилятора \"" + fanName + "\" нет в " + kFanFileName;
-    d.SetFans(fans[std::size_t(k)], count);
-    d.CoilPower = Round(count * d.FanProp.MaxPower, 0.01);
-    d.NoiseLevel = std::nearbyint(10 * std::log10(double(count)) + d.FanProp.NoiseLevel);
-    fanD = d.FanProp.Diametr;
-  }
+  if (std::string e = ReadAirSide(r, model, fans, kAir, d, fanD); !e.empty()) return e;
   if (std::string e = MakeLayout(d, fanRows, fanD, lay); !e.empty()) return where + ": " + e;
 
-  pipe = HeaderPipe(g, d.InletNumber);
-  d.DiamColl = (pipe.od - 2 * pipe.wall) / 1000;
+  pipe = LiquidHeaderPipe(g, d.InletNumber, kPipes, std::size(kPipes));
+  d.DiamColl = pipe.Inner() / 1000;
   d.DiamInOutlet = d.DiamColl;
   const int pairs = d.InletNumber * d.CoilNumber;
   d.InOutDimentions = "вход " + std::to_string(pairs) + " x Ду" + std::to_string(pipe.dn) + ", выход " +
@@ -469,14 +326,14 @@ std::string Design(const json& model, const json& series, const FanArray& fans, 
 
   // Masses: the model's coils and fans; the unit adds the casing (galvanised sheet over the
   // outer faces, about 6 kg/m²), four or six legs and the headers.
-  d.massadd1 = Round(d.massFanandCoil(), 0.1);
+  d.massadd1 = RoundTimesStep(d.massFanandCoil(), 0.1);
   const double Lm = lay.L / 1000, Wm = lay.W / 1000, Hm = (lay.H - lay.legH) / 1000;
   const double casing = 6 * (2 * Lm * Hm + 2 * Wm * Hm + Lm * Wm);
   const double legs = (Lm > 4 ? 6 : 4) * (lay.v ? 14 : 8);
   const double pipeKgPerM = kPi * (pipe.od - pipe.wall) / 1000 * pipe.wall / 1000 * 8900;
   const double headers = 2 * d.CoilNumber * (lay.face / 1000 + 0.2) * pipeKgPerM;
-  d.massadd2 = Round(d.massadd1 + casing + legs + headers, 0.1);
-  d.AREA = Round(d.ExtArea(), 0.1);
+  d.massadd2 = RoundTimesStep(d.massadd1 + casing + legs + headers, 0.1);
+  d.AREA = RoundTimesStep(d.ExtArea(), 0.1);
 
   // List price, euros: material and labour by mass, fans by size (EC motors dearer), the finned
   // block by its surface; wavy and slit fins cost a little more to press.
@@ -487,7 +344,7 @@ std::string Design(const json& model, const json& series, const FanArray& fans, 
     const double fanSet = given ? d.CoilPower * 650
                                 : d.FanNumber * (120 + 0.5 * d.FanProp.Diametr * (d.FanProp.Pole == 0 ? 1.8 : 1.0));
     const double fin = g.LamelTypex == 0 ? 1.0 : g.LamelTypex == 1 ? 1.04 : 1.07;
-    d.Price = Round(900 + 6.5 * d.massadd2 + 4.2 * d.AREA * fin + fanSet, 10);
+    d.Price = RoundTimesStep(900 + 6.5 * d.massadd2 + 4.2 * d.AREA * fin + fanSet, 10);
   }
   if (!r.err.empty()) return r.err;
   d.DrawingLink = "Drawings/" + DrawingFile(d.Name);
@@ -495,57 +352,39 @@ std::string Design(const json& model, const json& series, const FanArray& fans, 
 }
 
 std::string WriteDrycoolers(const std::string& source, const std::string& output) {
-  std::ifstream in(source);
-  if (!in) return "не удается открыть \"" + source + "\"";
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded()) return "\"" + source + "\": ошибка синтаксиса JSON";
-  if (!doc.is_object() || !doc.contains("series") || !doc["series"].is_array())
-    return "\"" + source + "\": ожидается объект с массивом \"series\"";
-
   // output = ROOT/DryCoolers/Drycoolers/Main.DCList; the fans and the drawings are found from ROOT.
   const fs::path out(output);
   const fs::path family = out.parent_path().parent_path();
-  const fs::path root = family.parent_path();
   FanArray fans;
-  std::string err;
-  const std::string fanFile = (root / kFanFileName).string();
-  if (ReadFanFile(fanFile, fans, err) != ReadStatus::Ok)
-    return err.empty() ? "нет каталога вентиляторов \"" + fanFile + "\"" : err;
+  if (std::string e = LoadFans(family.parent_path(), fans); !e.empty()) return e;
 
   DCListArray list;
   std::vector<std::pair<std::string, std::string>> drawings;  // file name, bytes
   std::set<std::string> files;
-  for (std::size_t si = 0; si < doc["series"].size(); ++si) {
-    const json& series = doc["series"][si];
-    const std::string sw = Where(source, "серия " + std::to_string(si));
-    if (!series.is_object()) return sw + ": ожидается объект";
-    for (auto& [k, v] : series.items())
-      if (!kSeriesKeys.count(k)) return sw + ": неизвестное поле \"" + k + "\"";
-    if (!series.contains("models") || !series["models"].is_array() || series["models"].empty())
-      return sw + ": нет массива \"models\"";
-    for (std::size_t mi = 0; mi < series["models"].size(); ++mi) {
-      const std::string where = sw + ", модель " + std::to_string(mi);
-      DrycoolerProperty d;
-      Layout lay;
-      Pipe pipe{};
-      double airFlow = 0;
-      if (std::string e = Design(series["models"][mi], series, fans, where, d, lay, pipe, airFlow); !e.empty())
-        return e;
-      if (FindDrycooler(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
-      const std::string file = d.DrawingLink.substr(std::string("Drawings/").size());
-      if (!files.insert(file).second) return where + ": чертеж \"" + file + "\" уже есть у другой модели";
-      drawings.push_back({file, Drawing(d, lay, pipe, airFlow).Bytes()});
-      list.push_back(std::move(d));
-    }
-  }
+  DrawingFonts fonts;
+  if (!fonts.Error().empty()) return fonts.Error();
 
+  const std::string failed = ForEachModel(source, kKeys, nullptr, [&](const json& series, const json& model,
+                                                                       const std::string& where) -> std::string {
+    DrycoolerProperty d;
+    Layout lay;
+    Pipe pipe{};
+    if (std::string e = Design(model, series, fans, where, d, lay, pipe); !e.empty()) return e;
+    if (FindDrycooler(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
+    const std::string file = d.DrawingLink.substr(std::string("Drawings/").size());
+    if (!files.insert(file).second) return where + ": чертеж \"" + file + "\" уже есть у другой модели";
+    std::string bytes, err;
+    if (!Drawing(fonts, d, lay, pipe, bytes, err)) return where + ": " + err;
+    drawings.push_back({file, std::move(bytes)});
+    list.push_back(std::move(d));
+    return {};
+  });
+  if (!failed.empty()) return failed;
+
+  std::string err;
   std::error_code ec;
-  const fs::path drawingDir = family / "Drawings";
   fs::create_directories(out.parent_path(), ec);
-  fs::create_directories(drawingDir, ec);
-  for (auto& [file, bytes] : drawings)
-    if (!AtomicWriteFile((drawingDir / file).string(), bytes, err)) return err;
-  if (!AtomicWriteFile((drawingDir / "None.pdf").string(), NoDrawing().Bytes(), err)) return err;
+  if (!WriteDrawings((family / "Drawings").string(), drawings, fonts, err)) return err;
   if (!WriteDCListFile(output, list, err)) return err;
   return {};
 }

@@ -8,16 +8,14 @@
 // so the catalogue stays consistent with the configuration tab's own rules. A tube count that does
 // not fit its shell or does not divide among circuits × passes stops the build.
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "Datagen.h"
-#include "SimplePdf.h"
+#include "DesignSource.h"
+#include "Drawing.h"
 #include "modules/STEvList.h"
 
 namespace coolsel::datagen {
@@ -38,12 +36,7 @@ constexpr Material kTubeMaterials[] = {
     {"Сталь 20", 52, 7859}};
 constexpr Material kShell = {"Сталь 20", 52, 7859};
 
-// Pipes: outside diameter × wall, mm, and the nominal size.
-struct Pipe {
-  double od, wall;
-  int dn;
-  double Inner() const { return od - 2 * wall; }
-};
+// Water nozzles and refrigerant pipes.
 constexpr Pipe kWaterPipes[] = {{57, 3.5, 50},   {76, 3.5, 65},   {89, 4, 80},   {108, 4, 100},
                                 {133, 4, 125},   {159, 4.5, 150}, {219, 6, 200}, {273, 7, 250}};
 constexpr Pipe kRefPipes[] = {{22, 1, 20},   {28, 1.5, 25}, {35, 1.5, 32}, {42, 1.5, 40},   {54, 2, 50},
@@ -55,18 +48,6 @@ constexpr Pipe kRefPipes[] = {{22, 1, 20},   {28, 1.5, 25}, {35, 1.5, 32}, {42, 
 constexpr double kFluxSmooth = 7000, kFluxGrooved = 10000;
 constexpr double kWaterVelocity = 2.0, kSuctionVelocity = 20, kVapourDensity = 15, kRefEffect = 170e3;
 
-double Round(double v, double step) { return std::round(v / step) * step; }
-
-std::string Dec(double v, int digits, bool comma = false) {
-  std::ostringstream o;
-  o.setf(std::ios::fixed);
-  o.precision(digits);
-  o << v;
-  std::string s = o.str();
-  if (comma) std::replace(s.begin(), s.end(), '.', ',');
-  return s;
-}
-std::string Mm(double v) { return std::to_string(long(std::lround(v))); }
 // "42x1,5": a pipe as the connection texts give it.
 std::string PipeText(const Pipe& p) {
   return Mm(p.od) + "x" + (p.wall == std::floor(p.wall) ? Mm(p.wall) : Dec(p.wall, 1, true));
@@ -78,65 +59,10 @@ const Pipe& Smallest(const Pipe* pipes, std::size_t n, double minInnerMm) {
   return pipes[n - 1];
 }
 
-struct Reader {
-  const std::string& where;
-  std::string err;
-  const json* series = nullptr;
-
-  const json* Find(const json& m, const char* key) const {
-    if (m.contains(key)) return &m[key];
-    if (series && series->contains(key)) return &(*series)[key];
-    return nullptr;
-  }
-  double Number(const json& m, const char* key, double lo, double hi) {
-    const json* v = Find(m, key);
-    if (!v || !v->is_number()) {
-      if (err.empty()) err = where + ": нет числа \"" + key + "\"";
-      return 0;
-    }
-    const double x = v->get<double>();
-    if (!(x >= lo && x <= hi) && err.empty())
-      err = where + ": \"" + key + "\" = " + std::to_string(x) + " вне " + std::to_string(lo) + "…" + std::to_string(hi);
-    return x;
-  }
-  int Integer(const json& m, const char* key, int lo, int hi) {
-    const json* v = Find(m, key);
-    if (!v || !v->is_number_integer()) {
-      if (err.empty()) err = where + ": нет целого \"" + key + "\"";
-      return 0;
-    }
-    const int x = v->get<int>();
-    if ((x < lo || x > hi) && err.empty())
-      err = where + ": \"" + key + "\" = " + std::to_string(x) + " вне " + std::to_string(lo) + "…" + std::to_string(hi);
-    return x;
-  }
-  std::string Text(const json& m, const char* key) {
-    const json* v = Find(m, key);
-    if (!v || !v->is_string()) {
-      if (err.empty()) err = where + ": нет текста \"" + key + "\"";
-      return {};
-    }
-    std::string s = v->get<std::string>();
-    if (Utf8ToCp1251(s).size() > 100 && err.empty()) err = where + ": \"" + key + "\" длиннее 100 знаков";
-    return s;
-  }
-  bool Flag(const json& m, const char* key) {
-    const json* v = Find(m, key);
-    if (!v) return false;
-    if (!v->is_boolean()) {
-      if (err.empty()) err = where + ": \"" + key + "\" должно быть true или false";
-      return false;
-    }
-    return v->get<bool>();
-  }
-};
-
-const std::set<std::string> kSeriesKeys{"series", "comment", "TypeSTEv", "NPassesX", "DnarX", "WallTickX",
-                                        "Sfx",    "tube",    "fins",     "models"};
-const std::set<std::string> kModelKeys{"Name",     "ShellDiameter", "ShellWallThickness", "Ntubex", "CircuitX",
-                                       "TubeLength", "FinEnable",   "aktual",             "tube",   "WallTickX",
-                                       "DnarX",    "Sfx",           "LiqInletNumber",     "Price",  "fins",
-                                       "comment"};
+const SourceKeys kKeys{
+    {"series", "comment", "TypeSTEv", "NPassesX", "DnarX", "WallTickX", "Sfx", "tube", "fins", "models"},
+    {"Name", "ShellDiameter", "ShellWallThickness", "Ntubex", "CircuitX", "TubeLength", "FinEnable", "aktual", "tube",
+     "WallTickX", "DnarX", "Sfx", "LiqInletNumber", "Price", "fins", "comment"}};
 const std::set<std::string> kFinKeys{"FinNum", "FinHeightBefore", "FinHeight", "FinTwist", "WallTickX"};
 
 // What the drawing needs beyond the record.
@@ -148,43 +74,32 @@ struct Extra {
 
 // ---- Drawings ----
 
-SimplePdf NoDrawing() {
-  SimplePdf pdf;
-  pdf.SetLineWidth(1.2);
-  pdf.Rect(20, 20, pdf.Width() - 40, pdf.Height() - 40);
-  pdf.SetGray(0.4);
-  pdf.Text(pdf.Width() / 2, pdf.Height() / 2, 20, "No drawing for this design", SimplePdf::Font::Bold,
-           SimplePdf::Align::Center);
-  return pdf;
-}
-
-void DimH(SimplePdf& pdf, double x1, double x2, double y, const std::string& text) {
+void DimH(DrawingPage& pdf, double x1, double x2, double y, const std::string& text) {
   pdf.SetLineWidth(0.3);
   pdf.Line(x1, y - 4, x1, y + 4);
   pdf.Line(x2, y - 4, x2, y + 4);
   pdf.Line(x1, y, x2, y);
   pdf.Triangle(x1, y, x1 + 6, y + 1.8, x1 + 6, y - 1.8);
   pdf.Triangle(x2, y, x2 - 6, y + 1.8, x2 - 6, y - 1.8);
-  pdf.Text((x1 + x2) / 2, y + 2.5, 8, text, SimplePdf::Font::Regular, SimplePdf::Align::Center);
+  pdf.Text((x1 + x2) / 2, y + 2.5, 8, text, DrawingPage::Font::Regular, DrawingPage::Align::Center);
 }
 
-void DimV(SimplePdf& pdf, double y1, double y2, double x, const std::string& text) {
+void DimV(DrawingPage& pdf, double y1, double y2, double x, const std::string& text) {
   pdf.SetLineWidth(0.3);
   pdf.Line(x - 4, y1, x + 4, y1);
   pdf.Line(x - 4, y2, x + 4, y2);
   pdf.Line(x, y1, x, y2);
   pdf.Triangle(x, y1, x - 1.8, y1 + 6, x + 1.8, y1 + 6);
   pdf.Triangle(x, y2, x - 1.8, y2 - 6, x + 1.8, y2 - 6);
-  pdf.Text(x - 2.5, (y1 + y2) / 2, 8, text, SimplePdf::Font::Regular, SimplePdf::Align::Center, 90);
+  pdf.Text(x - 2.5, (y1 + y2) / 2, 8, text, DrawingPage::Font::Regular, DrawingPage::Align::Center, 90);
 }
 
 // Side view (shell, heads, baffles hidden, water nozzles on top, refrigerant connections at the
 // head, saddles) and end view (shell and tube bundle), with the overall dimensions.
-SimplePdf Drawing(const MainProperty& d, const Extra& x) {
-  SimplePdf pdf;
+bool Drawing(const DrawingFonts& fonts, const MainProperty& d, const Extra& x, std::string& bytes, std::string& err) {
+  DrawingPage pdf(fonts);
   const double pw = pdf.Width(), ph = pdf.Height();
-  pdf.SetLineWidth(1.2);
-  pdf.Rect(20, 20, pw - 40, ph - 40);
+  pdf.Frame();
   const double od = d.ShellDiameter * 1000, shellL = d.ShellLength * 1000;
   const double headL = (x.lengthMm - shellL) / (d.TypeSTEv == "I" ? 2 : 1);
   // A common scale for both views, which sit above the title block and its data lines.
@@ -236,52 +151,34 @@ SimplePdf Drawing(const MainProperty& d, const Extra& x) {
   pdf.Rect(ex - x.widthMm / 2 * s, Y(0), x.widthMm * s, 12 * s);
   DimH(pdf, ex - x.widthMm / 2 * s, ex + x.widthMm / 2 * s, Y(0) - 22, Mm(x.widthMm));
 
-  // Title block and data.
-  const double blockW = 300, blockH = 96, tx = pw - 20 - blockW, ty = 20;
-  pdf.SetLineWidth(1);
-  pdf.Rect(tx, ty, blockW, blockH);
-  pdf.Line(tx, ty + 64, tx + blockW, ty + 64);
-  pdf.Line(tx, ty + 22, tx + blockW, ty + 22);
-  pdf.Text(tx + 8, ty + 72, 14, d.Name, SimplePdf::Font::Bold);
-  pdf.Text(tx + 8, ty + 44, 9,
-           d.TypeSTEv == "I" ? "Shell-and-tube evaporator, straight tubes, one pass"
-                             : "Shell-and-tube evaporator, U-tubes, " + std::to_string(d.NPassesX) + " passes");
-  pdf.Text(tx + 8, ty + 30, 8, "Demo catalogue: representative design");
-  pdf.Text(tx + 8, ty + 8, 8, "Dimensions in mm");
-  pdf.Text(tx + blockW - 8, ty + 8, 8, "Scale 1:" + Mm(n), SimplePdf::Font::Regular, SimplePdf::Align::Right);
+  const double blockW = 300, blockH = DrawingPage::kTitleBlockHeight, tx = pw - 20 - blockW, ty = 20;
+  pdf.TitleBlock(tx, ty, blockW, d.Name,
+                 d.TypeSTEv == "I" ? "Кожухотрубный испаритель, прямые трубки, один ход"
+                                   : "Кожухотрубный испаритель, U-образные трубки, " +
+                                         Count(d.NPassesX, "ход", "хода", "ходов"),
+                 n);
   const std::vector<std::string> lines{
-      "Tubes: " + std::to_string(d.Ntubex) + " x \xC3\x98" + Dec(d.DnarX * 1000, 3) + " x " +
-          Dec(d.WallTickX * 1000, 2) + " mm, " + x.tube + (d.FinEnable ? ", inner grooved" : ", smooth") +
-          ", length " + Mm(d.TubeLength * 1000),
-      "Pitch " + Dec(d.Sfx * 1000, 2) + " x " + Dec(d.Sdx * 1000, 4) + " mm staggered; " + std::to_string(d.NRowsx) +
-          " rows; " + std::to_string(d.CircuitX) + (d.CircuitX == 1 ? " circuit" : " circuits"),
-      "Shell \xC3\x98" + Mm(od) + " x " + Dec(d.ShellWallThickness * 1000, 1) + " mm, steel; " +
-          std::to_string(d.NBaffles) + " baffles, cut " + Dec(d.BaffleCut * 100, 0) + " %",
-      "Water: " + std::to_string(d.LiqInletNumber) + " x DN" + std::to_string(x.liq.dn) + " in/out",
-      "Refrigerant per circuit: in \xC3\x98" + PipeText(x.refIn) + ", out \xC3\x98" + PipeText(x.refOut),
-      "Mass " + Dec(d.massInst, 0) + " kg",
+      "Трубки: " + std::to_string(d.Ntubex) + " шт., Ø" + Dec(d.DnarX * 1000, 3, true) + " × " +
+          Dec(d.WallTickX * 1000, 2, true) + " мм, " + x.tube +
+          (d.FinEnable ? ", с внутренним оребрением" : ", гладкие"),
+      "Длина трубок " + Mm(d.TubeLength * 1000) + " мм, шаг " + Dec(d.Sfx * 1000, 2, true) + " × " +
+          Dec(d.Sdx * 1000, 4, true) + " мм, шахматное расположение",
+      Count(d.NRowsx, "ряд", "ряда", "рядов") + " трубок, " + Count(d.CircuitX, "контур", "контура", "контуров"),
+      "Обечайка Ø" + Mm(od) + " × " + Dec(d.ShellWallThickness * 1000, 1, true) + " мм, сталь; " +
+          Count(d.NBaffles, "перегородка", "перегородки", "перегородок") + ", вырез " +
+          Dec(d.BaffleCut * 100, 0) + " %",
+      "Присоединения по жидкости: " + d.InOutLiqDimentions,
+      "Присоединения по хладагенту: " + d.InOutRefDimentions,
+      "Масса " + Dec(d.massInst, 0) + " кг",
   };
-  double y = 20 + blockH + 14 + 11 * double(lines.size() - 1);
-  for (const std::string& l : lines) {
-    pdf.Text(tx, y, 8, l);
-    y -= 11;
-  }
-  return pdf;
-}
-
-std::string DrawingFile(const std::string& name) {
-  std::string f;
-  for (char c : name) f += (std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '.') ? c : '_';
-  return f + ".pdf";
+  pdf.DataLines(tx, ty + blockH + 14, blockW - 6, lines);
+  return pdf.Finish(bytes, err);
 }
 
 // ---- The list ----
 
 std::string Design(const json& model, const json& series, const std::string& where, MainProperty& d, Extra& x) {
-  if (!model.is_object()) return where + ": ожидается объект";
-  for (auto& [k, v] : model.items())
-    if (!kModelKeys.count(k)) return where + ": неизвестное поле \"" + k + "\"";
-  Reader r{where, {}, &series};
+  FieldReader r{where, &series};
   d = MainProperty{};
   d.Name = r.Text(model, "Name");
   d.TypeSTEv = r.Text(series, "TypeSTEv");
@@ -294,7 +191,7 @@ std::string Design(const json& model, const json& series, const std::string& whe
   d.DnarX = r.Number(model, "DnarX", 6, 25) / 1000;
   d.Sfx = r.Number(model, "Sfx", 8, 40) / 1000;
   // The configuration tab's "Авто": row pitch = front pitch × √3 / 2, to 4 decimals in mm.
-  d.Sdx = Round(d.Sfx * 1000 * std::sqrt(3.0) / 2, 1e-4) / 1000;
+  d.Sdx = RoundTimesStep(d.Sfx * 1000 * std::sqrt(3.0) / 2, 1e-4) / 1000;
   d.Configurationx = 0;
   d.TubeLength = r.Number(model, "TubeLength", 500, 8000) / 1000;
   d.ShellDiameter = r.Number(model, "ShellDiameter", 100, 1200) / 1000;
@@ -320,7 +217,7 @@ std::string Design(const json& model, const json& series, const std::string& whe
   if (!fins || !fins->is_object()) return where + ": нет объекта \"fins\"";
   for (auto& [k, v] : fins->items())
     if (!kFinKeys.count(k)) return where + ": неизвестное поле \"fins." + k + "\"";
-  Reader fr{where, {}, nullptr};
+  FieldReader fr{where, nullptr};
   d.FinEnable = r.Flag(model, "FinEnable");
   d.FinNum = fr.Integer(*fins, "FinNum", 10, 120);
   d.FinHeightBefore = fr.Number(*fins, "FinHeightBefore", 0.05, 0.6) / 1000;
@@ -346,13 +243,13 @@ std::string Design(const json& model, const json& series, const std::string& whe
   // Baffles: the end spaces about 0.85 and 0.75 of the shell bore, the rest at about 0.4 of it;
   // the spacing as the configuration tab computes it.
   d.BaffleCut = 0.3;
-  d.FirstBaffleDistance = Round(0.85 * dIn, 0.005);
-  d.LastBaffleDistance = Round(0.75 * dIn, 0.005);
+  d.FirstBaffleDistance = RoundTimesStep(0.85 * dIn, 0.005);
+  d.LastBaffleDistance = RoundTimesStep(0.75 * dIn, 0.005);
   const double span = d.TubeLength - d.FirstBaffleDistance - d.LastBaffleDistance;
   if (span <= 0) return where + ": трубки короче двух концевых участков между перегородками";
   d.NBaffles = std::max(2, int(std::lround(span / std::max(0.4 * dIn, 0.05))) + 1);
   d.BaffleDistance = span / (d.NBaffles - 1);
-  d.ShellLength = Round(d.TubeLength + 0.1 + 0.45 * d.ShellDiameter, 0.01);
+  d.ShellLength = RoundTimesStep(d.TubeLength + 0.1 + 0.45 * d.ShellDiameter, 0.01);
 
   // Connections for the nominal duty.
   const double area = kPi * d.DnarX * d.Ntubex * d.TubeLength;
@@ -367,7 +264,7 @@ std::string Design(const json& model, const json& series, const std::string& whe
   d.DiamRefOut = x.refOut.Inner() / 1000;
   d.DiamRefin = x.refIn.Inner() / 1000;
   // The distributor orifice of one tube: about a fifth of the bore, to 0.5 mm.
-  d.DiamNozzles = Round(0.21 * (d.DnarX - 2 * d.WallTickX) * 1000, 0.5) / 1000;
+  d.DiamNozzles = RoundTimesStep(0.21 * (d.DnarX - 2 * d.WallTickX) * 1000, 0.5) / 1000;
   const std::string refPair = "вход " + PipeText(x.refIn) + ", выход " + PipeText(x.refOut) + " мм";
   d.InOutRefDimentions = d.CircuitX == 1 ? refPair : std::to_string(d.CircuitX) + " x (" + refPair + ")";
   const std::string liqPair = "вход/выход Ду" + std::to_string(x.liq.dn) + " (" + PipeText(x.liq) + " мм)";
@@ -375,12 +272,12 @@ std::string Design(const json& model, const json& series, const std::string& whe
 
   // Outline: refrigerant heads (two for straight tubes, one for U-tubes), saddles and nozzles.
   const double odMm = d.ShellDiameter * 1000;
-  const double headMm = Round(0.3 * odMm + 100, 10);
+  const double headMm = RoundTimesStep(0.3 * odMm + 100, 10);
   x.lengthMm = d.ShellLength * 1000 + (d.TypeSTEv == "I" ? 2 : 1) * headMm;
-  x.widthMm = Round(odMm + 140, 10);
-  x.heightMm = Round(150 + odMm + x.liq.od + 150, 10);
+  x.widthMm = RoundTimesStep(odMm + 140, 10);
+  x.heightMm = RoundTimesStep(150 + odMm + x.liq.od + 150, 10);
   d.Dimentions = Mm(x.lengthMm) + "x" + Mm(x.widthMm) + "x" + Mm(x.heightMm);
-  x.tube = d.DensityTr == 8900 ? "Cu" : d.DensityTr == 8899 ? "CuNi10" : "stainless";
+  x.tube = d.DensityTr == 8900 ? "медь" : d.DensityTr == 8899 ? "CuNi10" : "нерж. сталь";
 
   // Mass: tubes and shell as the model counts them, plus tube sheets (two or one, about 6 % of
   // the diameter thick, drilled), heads, baffles (5 mm, three quarters of the bore), saddles and
@@ -392,7 +289,7 @@ std::string Design(const json& model, const json& series, const std::string& whe
   const double sheets = (d.TypeSTEv == "I" ? 2 : 1) * disc * std::max(0.02, 0.06 * d.ShellDiameter) * 0.8;
   const double heads = 2 * disc * 2.4 * d.ShellWallThickness;
   const double baffles = d.NBaffles * 0.75 * kPi * sIn * sIn / 4 * 0.005 * kShell.rho * 0.7;
-  d.massInst = Round(1.08 * (tubes + shell + sheets + heads + baffles) + 15, 1);
+  d.massInst = RoundTimesStep(1.08 * (tubes + shell + sheets + heads + baffles) + 15, 1);
 
   // List price, US dollars: steel work by mass, the tube surface by metal, grooving a little more,
   // one distributor per circuit.
@@ -400,7 +297,7 @@ std::string Design(const json& model, const json& series, const std::string& whe
     d.Price = r.Number(model, "Price", 100, 1e7);
   } else {
     const double perM2 = d.DensityTr == 8900 ? 45 : d.DensityTr == 8899 ? 110 : 90;
-    d.Price = Round(1200 + 9 * d.massInst + area * perM2 * (d.FinEnable ? 1.15 : 1.0) + 250 * d.CircuitX, 10);
+    d.Price = RoundTimesStep(1200 + 9 * d.massInst + area * perM2 * (d.FinEnable ? 1.15 : 1.0) + 250 * d.CircuitX, 10);
   }
   if (!r.err.empty()) return r.err;
   d.Currency = "USD";
@@ -409,49 +306,35 @@ std::string Design(const json& model, const json& series, const std::string& whe
 }
 
 std::string WriteSTEvaporators(const std::string& source, const std::string& output) {
-  std::ifstream in(source);
-  if (!in) return "не удается открыть \"" + source + "\"";
-  json doc = json::parse(in, nullptr, false);
-  if (doc.is_discarded()) return "\"" + source + "\": ошибка синтаксиса JSON";
-  if (!doc.is_object() || !doc.contains("series") || !doc["series"].is_array())
-    return "\"" + source + "\": ожидается объект с массивом \"series\"";
-
   // output = ROOT/STEvaparators/STEvaparators/Main.STEvList; the drawings go to
   // ROOT/STEvaparators/Drawings.
   const fs::path out(output);
   const fs::path family = out.parent_path().parent_path();
+  DrawingFonts fonts;
+  if (!fonts.Error().empty()) return fonts.Error();
   STEvList list;
   std::vector<std::pair<std::string, std::string>> drawings;  // file name, bytes
   std::set<std::string> files;
-  for (std::size_t si = 0; si < doc["series"].size(); ++si) {
-    const json& series = doc["series"][si];
-    const std::string sw = "\"" + source + "\", серия " + std::to_string(si);
-    if (!series.is_object()) return sw + ": ожидается объект";
-    for (auto& [k, v] : series.items())
-      if (!kSeriesKeys.count(k)) return sw + ": неизвестное поле \"" + k + "\"";
-    if (!series.contains("models") || !series["models"].is_array() || series["models"].empty())
-      return sw + ": нет массива \"models\"";
-    for (std::size_t mi = 0; mi < series["models"].size(); ++mi) {
-      const std::string where = sw + ", модель " + std::to_string(mi);
-      MainProperty d;
-      Extra x;
-      if (std::string e = Design(series["models"][mi], series, where, d, x); !e.empty()) return e;
-      if (FindSTEvaporator(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
-      const std::string file = d.DrawingLink.substr(std::string("Drawings/").size());
-      if (!files.insert(file).second) return where + ": чертеж \"" + file + "\" уже есть у другой модели";
-      drawings.push_back({file, Drawing(d, x).Bytes()});
-      list.push_back(std::move(d));
-    }
-  }
+  const std::string failed = ForEachModel(source, kKeys, nullptr, [&](const json& series, const json& model,
+                                                                       const std::string& where) -> std::string {
+    MainProperty d;
+    Extra x;
+    if (std::string e = Design(model, series, where, d, x); !e.empty()) return e;
+    if (FindSTEvaporator(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
+    const std::string file = d.DrawingLink.substr(std::string("Drawings/").size());
+    if (!files.insert(file).second) return where + ": чертеж \"" + file + "\" уже есть у другой модели";
+    std::string bytes, err;
+    if (!Drawing(fonts, d, x, bytes, err)) return where + ": " + err;
+    drawings.push_back({file, std::move(bytes)});
+    list.push_back(std::move(d));
+    return {};
+  });
+  if (!failed.empty()) return failed;
 
-  std::error_code ec;
-  const fs::path drawingDir = family / "Drawings";
-  fs::create_directories(out.parent_path(), ec);
-  fs::create_directories(drawingDir, ec);
   std::string err;
-  for (auto& [file, bytes] : drawings)
-    if (!AtomicWriteFile((drawingDir / file).string(), bytes, err)) return err;
-  if (!AtomicWriteFile((drawingDir / "None.pdf").string(), NoDrawing().Bytes(), err)) return err;
+  std::error_code ec;
+  fs::create_directories(out.parent_path(), ec);
+  if (!WriteDrawings((family / "Drawings").string(), drawings, fonts, err)) return err;
   if (!WriteSTEvListFile(output, list, err)) return err;
   return {};
 }
