@@ -1,11 +1,13 @@
 #include "cli/CoilRateCommon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
 
 #include "numerics/UnitUtil.h"
 #include "properties/LiquidCatalogue.h"
+#include "properties/RefFile.h"
 
 namespace coolsel::cli {
 
@@ -13,6 +15,8 @@ namespace {
 
 // Decimal separator of the temperatures in the Russian messages.
 constexpr char kSep = ',';
+// The refrigerant windows pick this entry of the refrigerant list when they open.
+constexpr std::size_t kDefaultRefIndex = 6;
 
 std::string Bracketed(double v) { return " [" + FormatGeneral(v, '.') + "]"; }
 
@@ -97,6 +101,10 @@ void ReadCoilDesign(const DesignFile& f, const Context& ctx, LiquidCoilProperty&
   if (d.DiamInOutlet < 0) throw f.error("поле \"DiamInOutlet\" не может быть отрицательным");
   if (d.InletNumber < 0) throw f.error("поле \"InletNumber\" не может быть отрицательным");
 
+  ReadFanCoilFields(f, ctx, d);
+}
+
+void ReadFanCoilFields(const DesignFile& f, const Context& ctx, FanCoilProperty& d) {
   const bool fanGiven = f.has("FanProp") || f.has("FanName");
   d.AirMethod = f.integer("AirMethod", fanGiven ? kAirFlowFans : kAirFlowGiven);
   if (d.AirMethod == kAirFlowFans) {
@@ -242,6 +250,26 @@ MessageSink RateMessages::sink() {
     list.push_back(m);
     std::cerr << "coolsel-cli: " << m << "\n";
   };
+}
+
+// --- The refrigerant ---
+
+TRef LoadRefrigerant(const Context& ctx, std::string& name) {
+  const std::string folder = ctx.path(kRefdataFolder);
+  const std::vector<std::string> names = ListRefrigerants(folder);
+  if (name.empty()) {
+    if (names.empty()) throw FileError("нет хладагентов в " + Quoted(folder));
+    name = names[std::min(kDefaultRefIndex, names.size() - 1)];
+  }
+  std::string error;
+  if (!CheckRefName(name, error)) throw InputError("--ref: " + error);
+  if (std::find(names.begin(), names.end(), name) == names.end())
+    throw InputError("хладагент " + Quoted(name) + " не найден в " + Quoted(folder));
+  TRef ref;
+  const std::string path = RefFilePath(folder, name);
+  if (ref.ReadFromFile(path, error) != ReadStatus::Ok)
+    throw FileError(error.empty() ? "нет файла " + Quoted(path) : error);
+  return ref;
 }
 
 }  // namespace coolsel::cli

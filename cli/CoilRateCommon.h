@@ -13,6 +13,7 @@
 #include "engines/FanCatalogue.h"
 #include "engines/FanCoil.h"
 #include "properties/Liquid.h"
+#include "properties/Refrigerant.h"
 
 namespace coolsel::cli {
 
@@ -41,6 +42,10 @@ PropFan FanFromJson(const DesignFile& f);
 // CoilPower, Price, masses, AREA, NoiseLevel, Dimentions, InOutDimentions. Bad values are
 // FileErrors naming the key.
 void ReadCoilDesign(const DesignFile& f, const Context& ctx, LiquidCoilProperty& d);
+// The part of it every fan-coil design file gives (the condenser's too): the air flow given or
+// the fans, CoilPower, Price, masses, AREA, NoiseLevel (the fans' levels added up when absent),
+// Dimentions, InOutDimentions.
+void ReadFanCoilFields(const DesignFile& f, const Context& ctx, FanCoilProperty& d);
 
 // The entry of a list chosen by --index or --name; `find` gives the index of a name or -1, `what`
 // names the kind of design in the message.
@@ -112,5 +117,12 @@ struct RateMessages {
   std::vector<std::string> list;
   MessageSink sink();
 };
+
+// --- The refrigerant (condenser rate, the evaporator commands) ---
+
+// The refrigerant `name` of the data root's Refdata folder; an empty name takes the window's
+// default entry and is set to it. A bad or unknown name is an InputError, an unreadable file a
+// FileError.
+TRef LoadRefrigerant(const Context& ctx, std::string& name);
 
 }  // namespace coolsel::cli
