@@ -148,6 +148,13 @@ void ReadFanCoilFields(const DesignFile& f, const Context& ctx, FanCoilProperty&
 
 // --- The conditions ---
 
+CLI::App& AddRateCommand(CLI::App& app, const std::string& group, const std::string& groupHelp,
+                         const std::string& rateHelp) {
+  CLI::App* g = app.add_subcommand(group, groupHelp);
+  g->require_subcommand(1);
+  return *g->add_subcommand("rate", rateHelp);
+}
+
 void AddDesignOptions(CLI::App& cmd, DesignSource& s, const std::string& designHelp,
                       const std::string& listHelp) {
   cmd.add_option("--design", s.design, designHelp);
@@ -243,6 +250,18 @@ void CheckLiquidAndSite(InputChecks& checks, TLiquid& liquid, double concentrati
   checks.fail(height < -1, "Глубина предполагаемого нахождения драйкулера превышает допустимый 1 км");
   checks.fail(humidity < 0, "Относительная влажность не может быть отрицательной");
   checks.fail(humidity > 1, "Относительная влажность не должна первышать 100%");
+}
+
+void PutUnitResults(Json& out, const FanCoilProperty& d, double inletVolume, double distance) {
+  out["codemistake"] = d.codemistake;
+  out["messmistake"] = d.messmistake;
+  out["CoilPower"] = d.CoilPower;
+  out["InletVolume"] = inletVolume;
+  out["ExtArea"] = d.ExtArea();
+  out["massFanandCoil"] = d.massFanandCoil();
+  out["NoiseLevel"] = d.NoiseLevel;
+  out["r"] = distance;
+  out["NoiselevelfromDistance10"] = d.NoiselevelfromDistance10(distance);
 }
 
 MessageSink RateMessages::sink() {

@@ -12,6 +12,7 @@
 #include "cli/DesignFile.h"
 #include "engines/FanCatalogue.h"
 #include "engines/FanCoil.h"
+#include "numerics/BinaryIO.h"
 #include "properties/Liquid.h"
 #include "properties/Refrigerant.h"
 
@@ -63,6 +64,32 @@ typename List::value_type PickFromList(const List& list, const DesignSource& s, 
   return list[std::size_t(i)];
 }
 
+// PickFromList on the list file s.list, read by `read` (as ReadDCListFile); a missing list or one
+// that cannot be read is a FileError.
+template <class List, class Find>
+typename List::value_type PickFromListFile(const DesignSource& s,
+                                           ReadStatus (*read)(const std::string&, List&, std::string&),
+                                           const char* what, Find&& find) {
+  List list;
+  std::string error;
+  switch (read(s.list, list, error)) {
+    case ReadStatus::Ok: break;
+    case ReadStatus::Missing: throw FileError("список " + Quoted(s.list) + " не найден");
+    case ReadStatus::Failed: throw FileError(error);
+  }
+  return PickFromList(list, s, what, find);
+}
+
+// The design chosen by `s`: read by `fromFile` from the design file, or PickFromListFile.
+template <class Design, class List, class Find>
+Design LoadDesign(const DesignSource& s, const Context& ctx,
+                  Design (*fromFile)(const std::string&, const Context&),
+                  ReadStatus (*read)(const std::string&, List&, std::string&), const char* what,
+                  Find&& find) {
+  if (DesignFileChosen(s)) return fromFile(s.design, ctx);
+  return PickFromListFile(s, read, what, find);
+}
+
 // --- The conditions ---
 
 struct RateConditions {
@@ -79,6 +106,17 @@ struct RateConditions {
 struct ConditionDefaults {
   double tair, rh, tliqIn, tliqOut, flow, duty;
 };
+
+// What the options of a rate command fill.
+template <class Conditions>
+struct RateCommandArgs {
+  DesignSource source;
+  Conditions cond;
+};
+
+// The command group `group` (one subcommand required) and its `rate` subcommand.
+CLI::App& AddRateCommand(CLI::App& app, const std::string& group, const std::string& groupHelp,
+                         const std::string& rateHelp);
 
 // --design, --list, --index, --name.
 void AddDesignOptions(CLI::App& cmd, DesignSource& s, const std::string& designHelp,
@@ -111,6 +149,11 @@ struct InputChecks {
 // and outlet, altitude, humidity (a fraction).
 void CheckLiquidAndSite(InputChecks& checks, TLiquid& liquid, double concentration, bool inGiven,
                         double tin, bool outGiven, double tout, double height, double humidity);
+
+// The closing results every fan-coil rating prints, in this order: codemistake, messmistake,
+// CoilPower, InletVolume (the model's, given), ExtArea, massFanandCoil, NoiseLevel, the distance
+// r and NoiselevelfromDistance10 at it.
+void PutUnitResults(Json& out, const FanCoilProperty& d, double inletVolume, double distance);
 
 // The messages of a rating: printed on standard error as they come and kept for the output.
 struct RateMessages {

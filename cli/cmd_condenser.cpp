@@ -95,14 +95,7 @@ void CheckInputs(const TRef& ref, const TCondInputs& in) {
 // The list entry chosen by --index or --name, with what the list holds (its Finning read from
 // its text).
 CondProperty LoadListed(const DesignSource& s) {
-  CondenserList list;
-  std::string error;
-  switch (ReadCNListFile(s.list, list, error)) {
-    case ReadStatus::Ok: break;
-    case ReadStatus::Missing: throw FileError("список " + Quoted(s.list) + " не найден");
-    case ReadStatus::Failed: throw FileError(error);
-  }
-  return PickFromList(list, s, "конденсатор", FindCondenser);
+  return PickFromListFile(s, ReadCNListFile, "конденсатор", FindCondenser);
 }
 
 void Rate(DesignSource s, Conditions c, const Context& ctx) {
@@ -187,15 +180,7 @@ void Rate(DesignSource s, Conditions c, const Context& ctx) {
   out["aL"] = d.aL;
   out["aTAir"] = d.aTAir;
   out["aTRef"] = d.aTRef;
-  out["codemistake"] = d.codemistake;
-  out["messmistake"] = d.messmistake;
-  out["CoilPower"] = d.CoilPower;
-  out["InletVolume"] = d.InletVolume();
-  out["ExtArea"] = d.ExtArea();
-  out["massFanandCoil"] = d.massFanandCoil();
-  out["NoiseLevel"] = d.NoiseLevel;
-  out["r"] = c.distance;
-  out["NoiselevelfromDistance10"] = d.NoiselevelfromDistance10(c.distance);
+  PutUnitResults(out, d, d.InletVolume(), c.distance);
   if (!messages.list.empty()) out["messages"] = messages.list;
 
   Json sheet = Json::array();
@@ -216,18 +201,10 @@ void Rate(DesignSource s, Conditions c, const Context& ctx) {
   }
 }
 
-struct RateArgs {
-  DesignSource source;
-  Conditions cond;
-};
-
 const bool reg = RegisterCommands(75, [](CLI::App& app, Context& ctx) {
-  CLI::App* cn = app.add_subcommand("condenser", "Air-cooled condensers: rating of one design");
-  cn->require_subcommand(1);
-
-  auto a = std::make_shared<RateArgs>();
-  CLI::App* rate = cn->add_subcommand(
-      "rate",
+  auto a = std::make_shared<RateCommandArgs<Conditions>>();
+  CLI::App* rate = &AddRateCommand(
+      app, "condenser", "Air-cooled condensers: rating of one design",
       "Rate one condenser as the condenser window does: air flow (on the fan curve), the refrigerant "
       "mass flow at which the desuperheating, condensing and subcooling zones fill the tubes, "
       "capacity, zone parts, temperatures, refrigerant, header and air pressure drops, volume, "
