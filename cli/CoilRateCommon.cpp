@@ -1,11 +1,13 @@
 #include "cli/CoilRateCommon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <iostream>
 
 #include "numerics/UnitUtil.h"
 #include "properties/LiquidCatalogue.h"
+#include "properties/RefFile.h"
 
 namespace coolsel::cli {
 
@@ -13,6 +15,8 @@ namespace {
 
 // Decimal separator of the temperatures in the Russian messages.
 constexpr char kSep = ',';
+// The refrigerant windows pick this entry of the refrigerant list when they open.
+constexpr std::size_t kDefaultRefIndex = 6;
 
 std::string Bracketed(double v) { return " [" + FormatGeneral(v, '.') + "]"; }
 
@@ -97,6 +101,10 @@ void ReadCoilDesign(const DesignFile& f, const Context& ctx, LiquidCoilProperty&
   if (d.DiamInOutlet < 0) throw f.error("поле \"DiamInOutlet\" не может быть отрицательным");
   if (d.InletNumber < 0) throw f.error("поле \"InletNumber\" не может быть отрицательным");
 
+  ReadFanCoilFields(f, ctx, d);
+}
+
+void ReadFanCoilFields(const DesignFile& f, const Context& ctx, FanCoilProperty& d) {
   const bool fanGiven = f.has("FanProp") || f.has("FanName");
   d.AirMethod = f.integer("AirMethod", fanGiven ? kAirFlowFans : kAirFlowGiven);
   if (d.AirMethod == kAirFlowFans) {
@@ -139,6 +147,13 @@ void ReadCoilDesign(const DesignFile& f, const Context& ctx, LiquidCoilProperty&
 }
 
 // --- The conditions ---
+
+CLI::App& AddRateCommand(CLI::App& app, const std::string& group, const std::string& groupHelp,
+                         const std::string& rateHelp) {
+  CLI::App* g = app.add_subcommand(group, groupHelp);
+  g->require_subcommand(1);
+  return *g->add_subcommand("rate", rateHelp);
+}
 
 void AddDesignOptions(CLI::App& cmd, DesignSource& s, const std::string& designHelp,
                       const std::string& listHelp) {
@@ -237,11 +252,43 @@ void CheckLiquidAndSite(InputChecks& checks, TLiquid& liquid, double concentrati
   checks.fail(humidity > 1, "Относительная влажность не должна первышать 100%");
 }
 
+void PutUnitResults(Json& out, const FanCoilProperty& d, double inletVolume, double distance) {
+  out["codemistake"] = d.codemistake;
+  out["messmistake"] = d.messmistake;
+  out["CoilPower"] = d.CoilPower;
+  out["InletVolume"] = inletVolume;
+  out["ExtArea"] = d.ExtArea();
+  out["massFanandCoil"] = d.massFanandCoil();
+  out["NoiseLevel"] = d.NoiseLevel;
+  out["r"] = distance;
+  out["NoiselevelfromDistance10"] = d.NoiselevelfromDistance10(distance);
+}
+
 MessageSink RateMessages::sink() {
   return [this](const std::string& m) {
     list.push_back(m);
     std::cerr << "coolsel-cli: " << m << "\n";
   };
+}
+
+// --- The refrigerant ---
+
+TRef LoadRefrigerant(const Context& ctx, std::string& name) {
+  const std::string folder = ctx.path(kRefdataFolder);
+  const std::vector<std::string> names = ListRefrigerants(folder);
+  if (name.empty()) {
+    if (names.empty()) throw FileError("нет хладагентов в " + Quoted(folder));
+    name = names[std::min(kDefaultRefIndex, names.size() - 1)];
+  }
+  std::string error;
+  if (!CheckRefName(name, error)) throw InputError("--ref: " + error);
+  if (std::find(names.begin(), names.end(), name) == names.end())
+    throw InputError("хладагент " + Quoted(name) + " не найден в " + Quoted(folder));
+  TRef ref;
+  const std::string path = RefFilePath(folder, name);
+  if (ref.ReadFromFile(path, error) != ReadStatus::Ok)
+    throw FileError(error.empty() ? "нет файла " + Quoted(path) : error);
+  return ref;
 }
 
 }  // namespace coolsel::cli

@@ -12,7 +12,9 @@
 #include "cli/DesignFile.h"
 #include "engines/FanCatalogue.h"
 #include "engines/FanCoil.h"
+#include "numerics/BinaryIO.h"
 #include "properties/Liquid.h"
+#include "properties/Refrigerant.h"
 
 namespace coolsel::cli {
 
@@ -41,6 +43,10 @@ PropFan FanFromJson(const DesignFile& f);
 // CoilPower, Price, masses, AREA, NoiseLevel, Dimentions, InOutDimentions. Bad values are
 // FileErrors naming the key.
 void ReadCoilDesign(const DesignFile& f, const Context& ctx, LiquidCoilProperty& d);
+// The part of it every fan-coil design file gives (the condenser's too): the air flow given or
+// the fans, CoilPower, Price, masses, AREA, NoiseLevel (the fans' levels added up when absent),
+// Dimentions, InOutDimentions.
+void ReadFanCoilFields(const DesignFile& f, const Context& ctx, FanCoilProperty& d);
 
 // The entry of a list chosen by --index or --name; `find` gives the index of a name or -1, `what`
 // names the kind of design in the message.
@@ -56,6 +62,32 @@ typename List::value_type PickFromList(const List& list, const DesignSource& s, 
   const int i = find(list, s.name);
   if (i < 0) throw InputError(std::string(what) + " " + Quoted(s.name) + " не найден в списке " + Quoted(s.list));
   return list[std::size_t(i)];
+}
+
+// PickFromList on the list file s.list, read by `read` (as ReadDCListFile); a missing list or one
+// that cannot be read is a FileError.
+template <class List, class Find>
+typename List::value_type PickFromListFile(const DesignSource& s,
+                                           ReadStatus (*read)(const std::string&, List&, std::string&),
+                                           const char* what, Find&& find) {
+  List list;
+  std::string error;
+  switch (read(s.list, list, error)) {
+    case ReadStatus::Ok: break;
+    case ReadStatus::Missing: throw FileError("список " + Quoted(s.list) + " не найден");
+    case ReadStatus::Failed: throw FileError(error);
+  }
+  return PickFromList(list, s, what, find);
+}
+
+// The design chosen by `s`: read by `fromFile` from the design file, or PickFromListFile.
+template <class Design, class List, class Find>
+Design LoadDesign(const DesignSource& s, const Context& ctx,
+                  Design (*fromFile)(const std::string&, const Context&),
+                  ReadStatus (*read)(const std::string&, List&, std::string&), const char* what,
+                  Find&& find) {
+  if (DesignFileChosen(s)) return fromFile(s.design, ctx);
+  return PickFromListFile(s, read, what, find);
 }
 
 // --- The conditions ---
@@ -74,6 +106,17 @@ struct RateConditions {
 struct ConditionDefaults {
   double tair, rh, tliqIn, tliqOut, flow, duty;
 };
+
+// What the options of a rate command fill.
+template <class Conditions>
+struct RateCommandArgs {
+  DesignSource source;
+  Conditions cond;
+};
+
+// The command group `group` (one subcommand required) and its `rate` subcommand.
+CLI::App& AddRateCommand(CLI::App& app, const std::string& group, const std::string& groupHelp,
+                         const std::string& rateHelp);
 
 // --design, --list, --index, --name.
 void AddDesignOptions(CLI::App& cmd, DesignSource& s, const std::string& designHelp,
@@ -107,10 +150,22 @@ struct InputChecks {
 void CheckLiquidAndSite(InputChecks& checks, TLiquid& liquid, double concentration, bool inGiven,
                         double tin, bool outGiven, double tout, double height, double humidity);
 
+// The closing results every fan-coil rating prints, in this order: codemistake, messmistake,
+// CoilPower, InletVolume (the model's, given), ExtArea, massFanandCoil, NoiseLevel, the distance
+// r and NoiselevelfromDistance10 at it.
+void PutUnitResults(Json& out, const FanCoilProperty& d, double inletVolume, double distance);
+
 // The messages of a rating: printed on standard error as they come and kept for the output.
 struct RateMessages {
   std::vector<std::string> list;
   MessageSink sink();
 };
+
+// --- The refrigerant (condenser rate, the evaporator commands) ---
+
+// The refrigerant `name` of the data root's Refdata folder; an empty name takes the window's
+// default entry and is set to it. A bad or unknown name is an InputError, an unreadable file a
+// FileError.
+TRef LoadRefrigerant(const Context& ctx, std::string& name);
 
 }  // namespace coolsel::cli

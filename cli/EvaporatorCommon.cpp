@@ -10,33 +10,12 @@
 #include "numerics/Lang.h"
 #include "numerics/UnitUtil.h"
 #include "properties/LiquidCatalogue.h"
-#include "properties/RefFile.h"
 
 namespace coolsel::cli {
 namespace {
 
 constexpr char kSep = ',';
-// The window picks this entry of the refrigerant list when it opens.
-constexpr std::size_t kDefaultRefIndex = 6;
 constexpr double kPi = 3.14159265358979323846;
-
-TRef LoadEvapRefrigerant(const Context& ctx, std::string& name) {
-  const std::string folder = ctx.path(kRefdataFolder);
-  const std::vector<std::string> names = ListRefrigerants(folder);
-  if (name.empty()) {
-    if (names.empty()) throw FileError("нет хладагентов в " + Quoted(folder));
-    name = names[std::min(kDefaultRefIndex, names.size() - 1)];
-  }
-  std::string error;
-  if (!CheckRefName(name, error)) throw InputError("--ref: " + error);
-  if (std::find(names.begin(), names.end(), name) == names.end())
-    throw InputError("хладагент " + Quoted(name) + " не найден в " + Quoted(folder));
-  TRef ref;
-  const std::string path = RefFilePath(folder, name);
-  if (ref.ReadFromFile(path, error) != ReadStatus::Ok)
-    throw FileError(error.empty() ? "нет файла " + Quoted(path) : error);
-  return ref;
-}
 
 }  // namespace
 
@@ -73,7 +52,7 @@ void AddEvapConditionOptions(CLI::App& cmd, EvapConditions& c) {
 std::unique_ptr<EvapSetup> PrepareEvapConditions(const EvapConditions& c, const Context& ctx) {
   auto s = std::make_unique<EvapSetup>();
   s->refName = c.ref;
-  s->ref = LoadEvapRefrigerant(ctx, s->refName);
+  s->ref = LoadRefrigerant(ctx, s->refName);
   const std::vector<liq> liquids = LoadLiquids(ctx);
   const liq& chosen = ChooseLiquid(liquids, c.liquid, ctx);
   s->liquidName = chosen.Name;

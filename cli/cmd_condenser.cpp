@@ -18,14 +18,11 @@
 #include "cli/DesignFile.h"
 #include "engines/Condenser.h"
 #include "modules/CNList.h"
-#include "properties/RefFile.h"
 
 namespace coolsel::cli {
 namespace {
 
 constexpr char kSep = ',';
-// The window picks this entry of the refrigerant list when it opens.
-constexpr std::size_t kDefaultRefIndex = 6;
 
 struct Conditions {
   std::string ref;
@@ -54,67 +51,13 @@ void ReadCondenserDesign(const DesignFile& f, const Context& ctx, CondProperty& 
   if (d.InletNumber < 0) throw f.error("поле \"InletNumber\" не может быть отрицательным");
   if (d.OutletNumber < 0) throw f.error("поле \"OutletNumber\" не может быть отрицательным");
 
-  const bool fanGiven = f.has("FanProp") || f.has("FanName");
-  d.AirMethod = f.integer("AirMethod", fanGiven ? kAirFlowFans : kAirFlowGiven);
-  if (d.AirMethod == kAirFlowFans) {
-    if (f.has("FanProp") == f.has("FanName"))
-      throw f.error("вентилятор задается одним из полей \"FanProp\" (запись) или \"FanName\" (имя из " +
-                    std::string(kFanFileName) + ")");
-    PropFan fan;
-    if (f.has("FanProp")) {
-      fan = FanFromJson(f);
-    } else {
-      const FanArray fans = LoadFans(ctx);
-      const std::string name = f.text("FanName");
-      const int i = FindFan(fans, name);
-      if (i < 0) throw f.error("вентилятор " + Quoted(name) + " не найден в " + Quoted(ctx.path(kFanFileName)));
-      fan = fans[std::size_t(i)];
-    }
-    const int count = f.integer("FanNumber");
-    if (count < 1) throw f.error("поле \"FanNumber\" должно быть не меньше 1");
-    d.SetFans(fan, count);
-  } else if (d.AirMethod == kAirFlowGiven) {
-    d.AirFlowx = f.number("AirFlowx");
-    if (!(d.AirFlowx > 0)) throw f.error("поле \"AirFlowx\" (расход воздуха, м³/с) должно быть больше 0");
-    d.FanNumber = f.integer("FanNumber", 0);
-  } else {
-    throw f.error("поле \"AirMethod\" должно быть 0 (расход воздуха задан) или 1 (вентиляторы)");
-  }
-  d.CoilPower = f.number("CoilPower", 0);
-  d.Price = f.number("Price", 0);
-  d.massadd1 = f.number("massadd1", 0);
-  d.massadd2 = f.number("massadd2", 0);
-  d.AREA = f.number("AREA", 0);
+  ReadFanCoilFields(f, ctx, d);
   d.SecRes = f.number("SecRes", 0);
   d.IV = f.number("IV", 0);
-  if (f.has("NoiseLevel"))
-    d.NoiseLevel = f.number("NoiseLevel");
-  else if (d.AirMethod == kAirFlowFans)
-    d.NoiseLevel = std::nearbyint(10 * std::log10(double(d.FanNumber)) + d.FanProp.NoiseLevel);
   if (f.has("TypeCN")) d.TypeCN = f.text("TypeCN");
-  if (f.has("Dimentions")) d.Dimentions = f.text("Dimentions");
-  if (f.has("InOutDimentions")) d.InOutDimentions = f.text("InOutDimentions");
 }
 
 // --- The refrigerant ---
-
-TRef LoadRefrigerant(const Context& ctx, std::string& name) {
-  const std::string folder = ctx.path(kRefdataFolder);
-  const std::vector<std::string> names = ListRefrigerants(folder);
-  if (name.empty()) {
-    if (names.empty()) throw FileError("нет хладагентов в " + Quoted(folder));
-    name = names[std::min(kDefaultRefIndex, names.size() - 1)];
-  }
-  std::string error;
-  if (!CheckRefName(name, error)) throw InputError("--ref: " + error);
-  if (std::find(names.begin(), names.end(), name) == names.end())
-    throw InputError("хладагент " + Quoted(name) + " не найден в " + Quoted(folder));
-  TRef ref;
-  const std::string path = RefFilePath(folder, name);
-  if (ref.ReadFromFile(path, error) != ReadStatus::Ok)
-    throw FileError(error.empty() ? "нет файла " + Quoted(path) : error);
-  return ref;
-}
 
 // The highest temperature the isobars reach.
 double HighestTabulated(const TRef& ref) {
@@ -152,14 +95,7 @@ void CheckInputs(const TRef& ref, const TCondInputs& in) {
 // The list entry chosen by --index or --name, with what the list holds (its Finning read from
 // its text).
 CondProperty LoadListed(const DesignSource& s) {
-  CondenserList list;
-  std::string error;
-  switch (ReadCNListFile(s.list, list, error)) {
-    case ReadStatus::Ok: break;
-    case ReadStatus::Missing: throw FileError("список " + Quoted(s.list) + " не найден");
-    case ReadStatus::Failed: throw FileError(error);
-  }
-  return PickFromList(list, s, "конденсатор", FindCondenser);
+  return PickFromListFile(s, ReadCNListFile, "конденсатор", FindCondenser);
 }
 
 void Rate(DesignSource s, Conditions c, const Context& ctx) {
@@ -244,15 +180,7 @@ void Rate(DesignSource s, Conditions c, const Context& ctx) {
   out["aL"] = d.aL;
   out["aTAir"] = d.aTAir;
   out["aTRef"] = d.aTRef;
-  out["codemistake"] = d.codemistake;
-  out["messmistake"] = d.messmistake;
-  out["CoilPower"] = d.CoilPower;
-  out["InletVolume"] = d.InletVolume();
-  out["ExtArea"] = d.ExtArea();
-  out["massFanandCoil"] = d.massFanandCoil();
-  out["NoiseLevel"] = d.NoiseLevel;
-  out["r"] = c.distance;
-  out["NoiselevelfromDistance10"] = d.NoiselevelfromDistance10(c.distance);
+  PutUnitResults(out, d, d.InletVolume(), c.distance);
   if (!messages.list.empty()) out["messages"] = messages.list;
 
   Json sheet = Json::array();
@@ -273,18 +201,10 @@ void Rate(DesignSource s, Conditions c, const Context& ctx) {
   }
 }
 
-struct RateArgs {
-  DesignSource source;
-  Conditions cond;
-};
-
 const bool reg = RegisterCommands(75, [](CLI::App& app, Context& ctx) {
-  CLI::App* cn = app.add_subcommand("condenser", "Air-cooled condensers: rating of one design");
-  cn->require_subcommand(1);
-
-  auto a = std::make_shared<RateArgs>();
-  CLI::App* rate = cn->add_subcommand(
-      "rate",
+  auto a = std::make_shared<RateCommandArgs<Conditions>>();
+  CLI::App* rate = &AddRateCommand(
+      app, "condenser", "Air-cooled condensers: rating of one design",
       "Rate one condenser as the condenser window does: air flow (on the fan curve), the refrigerant "
       "mass flow at which the desuperheating, condensing and subcooling zones fill the tubes, "
       "capacity, zone parts, temperatures, refrigerant, header and air pressure drops, volume, "

@@ -36,18 +36,6 @@ DrycoolerProperty DesignFromFile(const std::string& path, const Context& ctx) {
   return d;
 }
 
-DrycoolerProperty LoadDesign(const DesignSource& s, const Context& ctx) {
-  if (DesignFileChosen(s)) return DesignFromFile(s.design, ctx);
-  DCListArray list;
-  std::string error;
-  switch (ReadDCListFile(s.list, list, error)) {
-    case ReadStatus::Ok: break;
-    case ReadStatus::Missing: throw FileError("список " + Quoted(s.list) + " не найден");
-    case ReadStatus::Failed: throw FileError(error);
-  }
-  return PickFromList(list, s, "драйкулер", FindDrycooler);
-}
-
 // --- The conditions ---
 
 // The derived liquid quantity from the energy balance, as the window keeps it up to date.
@@ -90,7 +78,7 @@ void CheckInputs(DCInputs& in, const std::string& derive) {
 // --- The rating ---
 
 Json Rate(const DesignSource& source, const RateConditions& c, const Context& ctx) {
-  DrycoolerProperty d = LoadDesign(source, ctx);
+  DrycoolerProperty d = LoadDesign(source, ctx, DesignFromFile, ReadDCListFile, "драйкулер", FindDrycooler);
   const std::vector<liq> liquids = LoadLiquids(ctx);
   const liq& chosen = ChooseLiquid(liquids, c.liquid, ctx);
   if (c.conc < 0 || c.conc > 100) throw InputError("--conc: концентрация вне 0…100 %");
@@ -180,31 +168,15 @@ Json Rate(const DesignSource& source, const RateConditions& c, const Context& ct
   out["APD"] = d.APD;
   out["LPD"] = d.LPD;
   out["HPD"] = d.HPD;
-  out["codemistake"] = d.codemistake;
-  out["messmistake"] = d.messmistake;
-  out["CoilPower"] = d.CoilPower;
-  out["InletVolume"] = d.InletVolume();
-  out["ExtArea"] = d.ExtArea();
-  out["massFanandCoil"] = d.massFanandCoil();
-  out["NoiseLevel"] = d.NoiseLevel;
-  out["r"] = c.distance;
-  out["NoiselevelfromDistance10"] = d.NoiselevelfromDistance10(c.distance);
+  PutUnitResults(out, d, d.InletVolume(), c.distance);
   if (!messages.list.empty()) out["messages"] = messages.list;
   return out;
 }
 
-struct RateArgs {
-  DesignSource source;
-  RateConditions cond;
-};
-
 const bool reg = RegisterCommands(70, [](CLI::App& app, Context& ctx) {
-  CLI::App* dc = app.add_subcommand("drycooler", "Dry coolers: rating of one design");
-  dc->require_subcommand(1);
-
-  auto a = std::make_shared<RateArgs>();
-  CLI::App* rate = dc->add_subcommand(
-      "rate",
+  auto a = std::make_shared<RateCommandArgs<RateConditions>>();
+  CLI::App* rate = &AddRateCommand(
+      app, "drycooler", "Dry coolers: rating of one design",
       "Rate one dry cooler as the dry-cooler window does: air flow (on the fan curve), capacity with "
       "the derived liquid quantity, pressure drops at the mean liquid temperature, volume, area, "
       "mass, sound level. TLiqIn, TLiqOut, VolFlow and Duty are the conditions, the derived one "

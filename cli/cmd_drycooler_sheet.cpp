@@ -48,14 +48,7 @@ DrycoolerProperty LoadDesign(const DesignSource& s, const Context& ctx) {
     d.TypeDC = f.has("TypeDC") ? f.text("TypeDC") : TypeCodeForCoils(d.CoilNumber);
     return d;
   }
-  DCListArray list;
-  std::string error;
-  switch (ReadDCListFile(s.list, list, error)) {
-    case ReadStatus::Ok: break;
-    case ReadStatus::Missing: throw FileError("список " + Quoted(s.list) + " не найден");
-    case ReadStatus::Failed: throw FileError(error);
-  }
-  return PickFromList(list, s, "драйкулер", FindDrycooler);
+  return PickFromListFile(s, ReadDCListFile, "драйкулер", FindDrycooler);
 }
 
 DCDerived DerivedOf(const std::string& derive) {

@@ -45,18 +45,6 @@ LiqcoolerProperty DesignFromFile(const std::string& path, const Context& ctx) {
   return d;
 }
 
-LiqcoolerProperty LoadDesign(const DesignSource& s, const Context& ctx) {
-  if (DesignFileChosen(s)) return DesignFromFile(s.design, ctx);
-  LiqCoolerList list;
-  std::string error;
-  switch (ReadLCListFile(s.list, list, error)) {
-    case ReadStatus::Ok: break;
-    case ReadStatus::Missing: throw FileError("список " + Quoted(s.list) + " не найден");
-    case ReadStatus::Failed: throw FileError(error);
-  }
-  return PickFromList(list, s, "воздухоохладитель", FindLiqcooler);
-}
-
 // --- The conditions ---
 
 // The derived liquid quantity from the energy balance, as the window keeps it up to date.
@@ -113,7 +101,8 @@ void CheckFrost(double Dfrost, const Geometry& g) {
 // --- The rating ---
 
 Json Rate(const DesignSource& source, const RateConditions& c, double frostMm, const Context& ctx) {
-  LiqcoolerProperty d = LoadDesign(source, ctx);
+  LiqcoolerProperty d =
+      LoadDesign(source, ctx, DesignFromFile, ReadLCListFile, "воздухоохладитель", FindLiqcooler);
   const std::vector<liq> liquids = LoadLiquids(ctx);
   const liq& chosen = ChooseLiquid(liquids, c.liquid, ctx);
   if (c.conc < 0 || c.conc > 100) throw InputError("--conc: концентрация вне 0…100 %");
@@ -218,15 +207,7 @@ Json Rate(const DesignSource& source, const RateConditions& c, double frostMm, c
   out["APD"] = d.APD;
   out["LPD"] = d.LPD;
   out["HPD"] = d.HPD;
-  out["codemistake"] = d.codemistake;
-  out["messmistake"] = d.messmistake;
-  out["CoilPower"] = d.CoilPower;
-  out["InletVolume"] = d.InletVolume();
-  out["ExtArea"] = d.ExtArea();
-  out["massFanandCoil"] = d.massFanandCoil();
-  out["NoiseLevel"] = d.NoiseLevel;
-  out["r"] = c.distance;
-  out["NoiselevelfromDistance10"] = d.NoiselevelfromDistance10(c.distance);
+  PutUnitResults(out, d, d.InletVolume(), c.distance);
   out["DefrostPower"] = d.DefrostPower;
   out["StreamLenght"] = d.StreamLenght;
   out["Price"] = d.Price;
@@ -235,19 +216,14 @@ Json Rate(const DesignSource& source, const RateConditions& c, double frostMm, c
   return out;
 }
 
-struct RateArgs {
-  DesignSource source;
-  RateConditions cond;
+struct RateArgs : RateCommandArgs<RateConditions> {
   double frost = 0;  // mm
 };
 
 const bool reg = RegisterCommands(75, [](CLI::App& app, Context& ctx) {
-  CLI::App* lc = app.add_subcommand("liqcooler", "Liquid (brine) air coolers: rating of one design");
-  lc->require_subcommand(1);
-
   auto a = std::make_shared<RateArgs>();
-  CLI::App* rate = lc->add_subcommand(
-      "rate",
+  CLI::App* rate = &AddRateCommand(
+      app, "liqcooler", "Liquid (brine) air coolers: rating of one design",
       "Rate one liquid air cooler as the liquid-cooler window does: air flow (on the fan curve, "
       "against the coil with its frost), capacity with the derived liquid quantity, pressure drops "
       "at the mean liquid temperature, volume, area, mass, sound level. With the outlet derived "

@@ -16,28 +16,9 @@ constexpr int kBalanceRounds = 100;
 
 const char* const kMsgNoAirOutlet =
     "Расчет не сошелся: температура воздуха на выходе не найдена";
-const char* const kMsgNoFlow = "Расчет не сошелся: расход жидкости не найден за 100 итераций";
 const char* const kMsgElementToutVF = "Расчет не сошелся: теплопоток элемента не установился";
-const char* const kMsgOutletNotBelowInlet =
-    "Расчет невозможен: температура на выходе должна быть меньше температуры на входе";
-const char* const kMsgAirNotBelowLiquid =
-    "Расчет невозможен: температура воздуха должна быть меньше температуры жидкости на входе";
-
-// The first failure of several parts is the one reported.
-void Keep(int c, const std::string& m, int& code, std::string& mess) {
-  if (c != kCoilOk && code == kCoilOk) {
-    code = c;
-    mess = m;
-  }
-}
 
 }  // namespace
-
-void DrycoolerProperty::Bind(const DCInputs& inputs, TLiquid& liquid) {
-  Inputs = &inputs;
-  Cond = &inputs;
-  Liquid = &liquid;
-}
 
 // --- Air ---
 
@@ -175,34 +156,16 @@ double DrycoolerProperty::CapElementToutVF(double L, double tlout, double VF, do
 
 double DrycoolerProperty::CapRowTinVFM(int N, double tlin, double VF, double& Tain, int RowNum,
                                        double& tlout, double taout, int& code, std::string& mess) {
-  code = kCoilOk;
-  mess.clear();
-  return MarchRow(
-      N, tlin,
-      [&](double L, double tl, double& next, double& tair) {
-        int c = kCoilOk;
-        std::string m;
-        const double q = CapElementTinVFM(L, tl, VF, RowNum, tair, next, taout, c, m);
-        Keep(c, m, code, mess);
-        return q;
-      },
-      tlout, Tain);
+  auto element = [&](double L, double tl, double& next, double& tair, int& c, std::string& m) {
+    return CapElementTinVFM(L, tl, VF, RowNum, tair, next, taout, c, m);
+  };
+  return MarchRowWithStatus(N, tlin, element, tlout, Tain, code, mess);
 }
 
 double DrycoolerProperty::CapRowToutVF(int N, double tlout, double VF, double Tain, double& tlin,
                                        double& taout, int& code, std::string& mess) {
-  code = kCoilOk;
-  mess.clear();
-  return MarchRow(
-      N, tlout,
-      [&](double L, double tl, double& next, double& tair) {
-        int c = kCoilOk;
-        std::string m;
-        const double q = CapElementToutVF(L, tl, VF, Tain, next, tair, c, m);
-        Keep(c, m, code, mess);
-        return q;
-      },
-      tlin, taout);
+  return RowFromOutlet(&DrycoolerProperty::CapElementToutVF, N, tlout, VF, Tain, tlin, taout, code,
+                       mess);
 }
 
 // --- The unit ---
@@ -226,16 +189,12 @@ double DrycoolerProperty::CapCoilTinVFM(int N, double tlin, double Tain, double 
   for (int round = 1;; ++round) {
     double air = a;
     t = tlin;
-    sum = 0;
-    for (int k = 0; k < rows; ++k) {
-      int c = kCoilOk;
-      std::string m;
-      double rowTain = 0, rowTlout = 0;
-      sum += CapRowTinVFM(N, t, VF / CoilNumber, rowTain, rows - k, rowTlout, air, c, m);
-      Keep(c, m, failCode, failMess);
-      air = rowTain;
-      t = rowTlout;
-    }
+    sum = MarchRows(
+        t, air,
+        [&](int k, double tl, double ta, double& tlNext, double& taNext, int& c, std::string& m) {
+          return CapRowTinVFM(N, tl, VF / CoilNumber, taNext, rows - k, tlNext, ta, c, m);
+        },
+        failCode, failMess);
     const double d = air;
     if (!std::isfinite(d)) {
       // Nothing to report but the failure.
@@ -252,93 +211,25 @@ double DrycoolerProperty::CapCoilTinVFM(int N, double tlin, double Tain, double 
     if (std::fabs(d - Tain) < tolerance) break;
     // A bracket shrunk to neighbouring numbers will not move again.
     if (round >= kBisectionRounds || a == low || a == high) {
-      Keep(kCoilNotSolved, kMsgNoAirOutlet, failCode, failMess);
+      KeepFirstFailure(kCoilNotSolved, kMsgNoAirOutlet, failCode, failMess);
       break;
     }
   }
   taout = a;
   tlout = t;
-  Capacity = sum * CoilNumber;
-  FreezingCheck(tlout, code, mess);
-  if (failCode != kCoilOk) {
-    code = failCode;
-    mess = failMess;
-  }
-  return Capacity;
+  return CloseRating(sum, &LiquidCoilProperty::FreezingCheck, tlout, failCode, failMess, code, mess);
 }
 
 double DrycoolerProperty::CapCoilTinTout(int N, double tlin, double Tlout, double Tain, double& VF,
                                          double& taout, int& code, std::string& mess) {
-  VF = 0;
-  taout = Tain;
-  Capacity = 0;
-  if (!CanRate(N, code, mess)) return Capacity;
-  // The flow follows from dividing by these differences.
-  if (!(tlin > Tlout)) {
-    code = kCoilNotSolved;
-    mess = kMsgOutletNotBelowInlet;
-    return Capacity;
-  }
-  if (!(tlin > Tain)) {
-    code = kCoilNotSolved;
-    mess = kMsgAirNotBelowLiquid;
-    return Capacity;
-  }
-  const double H = Cond->Height, Hum = Cond->Humidity;
-  // First guess: half of what the air could take up heated to the liquid inlet.
-  double Q = AirDensityAt(Hum, Tain, H) * AirFlowx * AirHeatCapacityAt(Hum, Tain, H) * (tlin - Tain) / 2;
-  for (int round = 1;; ++round) {
-    const double tm = (Tlout + tlin) / 2;
-    VF = Q / (LiqDensity(tm) * LiqHeatCapacity(tm) * (tlin - Tlout));
-    double tloutRated = 0;
-    const double Qnew = CapCoilTinVFM(N, tlin, Tain, VF, tloutRated, taout, code, mess);
-    if (code == kCoilNotSolved) {
-      Q = Qnew;
-      break;
-    }
-    const bool settled = std::fabs(Qnew - Q) < 0.01 * std::fabs(Qnew);
-    Q = Qnew;
-    if (settled) break;
-    if (round >= kFlowRounds) {
-      code = kCoilNotSolved;
-      mess = kMsgNoFlow;
-      break;
-    }
-  }
-  Capacity = Q;
-  return Capacity;
+  return FlowForOutlet(&DrycoolerProperty::CapCoilTinVFM, true, N, tlin, Tlout, Tain, VF, taout,
+                       code, mess);
 }
 
 double DrycoolerProperty::CapCoilToutVF(int N, double tlout, double VF, double Tain, double& tlin,
                                         double& taout, int& code, std::string& mess) {
-  tlin = tlout;
-  taout = Tain;
-  if (!CanRate(N, code, mess) || !FlowGiven(VF, code, mess)) {
-    Capacity = 0;
-    return Capacity;
-  }
-  // The liquid outlet and the air inlet are at the same end: one march from there settles all.
-  double a = Tain, b = tlout, sum = 0;
-  int failCode = kCoilOk;
-  std::string failMess;
-  for (int k = 0; k < Geom.Nrowsx; ++k) {
-    int c = kCoilOk;
-    std::string m;
-    double rowTlin = 0, rowTaout = 0;
-    sum += CapRowToutVF(N, b, VF / CoilNumber, a, rowTlin, rowTaout, c, m);
-    Keep(c, m, failCode, failMess);
-    a = rowTaout;
-    b = rowTlin;
-  }
-  tlin = b;
-  taout = a;
-  Capacity = sum * CoilNumber;
-  BoilingCheck(tlin, code, mess);
-  if (failCode != kCoilOk) {
-    code = failCode;
-    mess = failMess;
-  }
-  return Capacity;
+  return RateFromOutlet(&DrycoolerProperty::CapRowToutVF, N, tlout, VF, Tain, tlin, taout, code,
+                        mess);
 }
 
 // --- Energy balance of the conditions ---

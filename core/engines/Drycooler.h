@@ -17,7 +17,7 @@
 
 namespace coolsel {
 
-struct DrycoolerProperty : LiquidCoilProperty {
+struct DrycoolerProperty : LiquidCoilIn<DCInputs> {
   std::string TypeDC;  // "I" flat, "V" V-shaped, ...
   double c1 = 0, c2 = 0;
   int32_t i1 = 0;
@@ -27,17 +27,8 @@ struct DrycoolerProperty : LiquidCoilProperty {
   // byte for byte. Empty for a design built in the program.
   std::string ListImage;
 
-  // Round limits. The element with a known inlet stops silently after its limit; the others
-  // report reaching theirs with code 3, which converging cases never do.
-  static constexpr int kElementRounds = 1000;
-  static constexpr int kBisectionRounds = 100;
-  static constexpr int kFlowRounds = 100;
-
-  // The conditions and the liquid of the ratings (not owned).
-  const DCInputs* Inputs = nullptr;
-  void Bind(const DCInputs& inputs, TLiquid& liquid);
-  // With the record's own liquid.
-  void Bind(DCInputs& inputs) { Bind(inputs, inputs.Liquid); }
+  // Of the round limits (LiquidCoilProperty's), the element with a known inlet stops silently
+  // after its own.
 
   // Unit air flow, m³/s, at the air temperature tairx and humidity humidityx: the given AirFlowx,
   // or the fans' operating point. Sets AirFlowx, MassAirflow and enable; fans that cannot reach

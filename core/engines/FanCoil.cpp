@@ -247,6 +247,19 @@ bool LiquidCoilProperty::CanRate(int N, int& code, std::string& mess) const {
   return false;
 }
 
+double LiquidCoilProperty::CloseRating(double coilHeat,
+                                       void (LiquidCoilProperty::*check)(double, int&, std::string&),
+                                       double t, int failCode, const std::string& failMess,
+                                       int& code, std::string& mess) {
+  Capacity = coilHeat * CoilNumber;
+  (this->*check)(t, code, mess);
+  if (failCode != kCoilOk) {
+    code = failCode;
+    mess = failMess;
+  }
+  return Capacity;
+}
+
 bool LiquidCoilProperty::FlowGiven(double VF, int& code, std::string& mess) const {
   if (VF > 0) return true;
   code = kCoilNotSolved;

@@ -10,6 +10,7 @@
 // Units: °C, m³/s, kg/s, W, Pa, m, km, relative humidity as a fraction, concentration in %.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -43,6 +44,26 @@ enum AirFlowMethod : int32_t { kAirFlowGiven = 0, kAirFlowFans = 1 };
 inline constexpr const char* kMsgFansTooWeak =
     "Слишком высокое сопротивление теплообменной решетки для выбранных типа и количества "
     "вентиляторов";
+
+// Texts of the liquid coils' flow search (LiquidCoilProperty::FlowForOutlet).
+inline constexpr const char* kMsgNoFlow = "Расчет не сошелся: расход жидкости не найден за 100 итераций";
+inline constexpr const char* kMsgOutletNotBelowInlet =
+    "Расчет невозможен: температура на выходе должна быть меньше температуры на входе";
+inline constexpr const char* kMsgAirNotBelowLiquid =
+    "Расчет невозможен: температура воздуха должна быть меньше температуры жидкости на входе";
+inline constexpr const char* kMsgOutletNotAboveInlet =
+    "Расчет невозможен: температура на выходе должна быть больше температуры на входе";
+inline constexpr const char* kMsgAirNotAboveLiquid =
+    "Расчет невозможен: температура воздуха должна быть больше температуры жидкости на входе";
+
+// The first failure of several parts is the one reported: a failing code c goes into code, and
+// its message m into mess, unless code holds a failure already.
+inline void KeepFirstFailure(int c, const std::string& m, int& code, std::string& mess) {
+  if (c != kCoilOk && code == kCoilOk) {
+    code = c;
+    mess = m;
+  }
+}
 
 struct FanCoilProperty {
   std::string Name;
@@ -186,6 +207,69 @@ struct LiquidCoilProperty : FanCoilProperty {
     return sum;
   }
 
+  // MarchRow for elements that report a status: `element(L, tliq, tliqNext, tair, code, mess)`.
+  // The row's code and message are those of its first failing element (kCoilOk and none when
+  // every element settles).
+  template <class Element>
+  double MarchRowWithStatus(int N, double tliq, Element&& element, double& tliqEnd,
+                            double& tairMean, int& code, std::string& mess);
+
+  // The rows of one coil one after another, from the row at one end to the row at the other:
+  // `row(k, tliq, tair, tliqNext, tairNext, code, mess)` rates the k-th row of the march (from
+  // 0) whose liquid and air temperatures on the march's incoming side are tliq and tair, sets
+  // them on its other side for the next row, and returns its heat flow. Returns the sum and
+  // leaves tliq and tair at the far end; the first failing row's code and message go into
+  // failCode and failMess unless those hold a failure already.
+  template <class Row>
+  double MarchRows(double& tliq, double& tair, Row&& row, int& failCode, std::string& failMess);
+
+  // A family's routine rating an element, a row or the unit: (element length L or element
+  // count N, three temperatures or flows in, two out, code, message), as CapElementToutVF,
+  // CapRowToutVF and the capacity routine with known liquid inlet and flow.
+  template <class Coil, class Size = int>
+  using RatingOf = double (Coil::*)(Size, double, double, double, double&, double&, int&,
+                                    std::string&);
+
+  // Row of N elements with known liquid outlet and flow (VF through one coil) and the air
+  // entering at Tain: the elements (`element`, the family's CapElementToutVF) marched from the
+  // liquid outlet give the liquid inlet and the mean leaving air.
+  template <class Coil>
+  double RowFromOutlet(RatingOf<Coil, double> element, int N, double tlout, double VF,
+                       double Tain, double& tlin, double& taout, int& code, std::string& mess);
+
+  // The unit with known liquid outlet and flow (VF the unit's): the liquid outlet and the air
+  // inlet are at the same end, so one march of the rows from there (`row`, the family's
+  // CapRowToutVF) settles all. Sets tlin, taout and Capacity; an inlet above boiling gives code
+  // 2 unless a row failed.
+  template <class Coil>
+  double RateFromOutlet(RatingOf<Coil> row, int N, double tlout, double VF, double Tain,
+                        double& tlin, double& taout, int& code, std::string& mess);
+
+  // The unit with known liquid temperatures: the liquid flow (VF) that `unit`, the family's
+  // rating with known liquid inlet and flow, needs to carry its heat from tlin to Tlout. The
+  // first guess takes half the heat the air could exchange with the liquid inlet; the flow of
+  // that heat is rated and the next flow taken from the result until the heat changes by less
+  // than 1 %. `liquidGivesHeat`: the liquid is cooled by the air (a dry cooler) rather than
+  // heated (a liquid cooler); temperatures ordered the other way give code 3. Sets Capacity.
+  template <class Coil>
+  double FlowForOutlet(RatingOf<Coil> unit, bool liquidGivesHeat, int N, double tlin,
+                       double Tlout, double Tain, double& VF, double& taout, int& code,
+                       std::string& mess);
+
+  // Ends a unit rating: Capacity from one coil's heat flow; then `check` (FreezingCheck of the
+  // liquid outlet, BoilingCheck of the inlet) at t, whose code and message give way to those of
+  // the first failing part (failCode, failMess) when a part failed.
+  double CloseRating(double coilHeat, void (LiquidCoilProperty::*check)(double, int&, std::string&),
+                     double t, int failCode, const std::string& failMess, int& code,
+                     std::string& mess);
+
+  // Round limits of the liquid coils. Each model says which element iteration stops silently
+  // after its limit; the other loops report reaching theirs with code 3, which converging cases
+  // never do.
+  static constexpr int kElementRounds = 1000;
+  static constexpr int kBisectionRounds = 100;
+  static constexpr int kFlowRounds = 100;
+
   // The rating can run at all: bound to conditions and a liquid, coils with tubes, N elements
   // and an air flow. Otherwise code 3 with a message naming what is missing.
   bool CanRate(int N, int& code, std::string& mess) const;
@@ -195,5 +279,138 @@ struct LiquidCoilProperty : FanCoilProperty {
   // The decimal separator of the temperatures written into messages.
   char DecimalSeparator = ',';
 };
+
+// A liquid coil rated in the conditions record of its family (LiquidCoilConditions with the
+// family's own fields and a liquid of its own).
+template <class Conditions>
+struct LiquidCoilIn : LiquidCoilProperty {
+  // The conditions and the liquid of the ratings (not owned).
+  const Conditions* Inputs = nullptr;
+  void Bind(const Conditions& inputs, TLiquid& liquid) {
+    Inputs = &inputs;
+    Cond = &inputs;
+    Liquid = &liquid;
+  }
+  // With the record's own liquid.
+  void Bind(Conditions& inputs) { Bind(inputs, inputs.Liquid); }
+};
+
+// --- The shared loops of the liquid coils ---
+
+template <class Element>
+double LiquidCoilProperty::MarchRowWithStatus(int N, double tliq, Element&& element,
+                                              double& tliqEnd, double& tairMean, int& code,
+                                              std::string& mess) {
+  code = kCoilOk;
+  mess.clear();
+  return MarchRow(
+      N, tliq,
+      [&](double L, double tl, double& next, double& tair) {
+        int c = kCoilOk;
+        std::string m;
+        const double q = element(L, tl, next, tair, c, m);
+        KeepFirstFailure(c, m, code, mess);
+        return q;
+      },
+      tliqEnd, tairMean);
+}
+
+template <class Row>
+double LiquidCoilProperty::MarchRows(double& tliq, double& tair, Row&& row, int& failCode,
+                                     std::string& failMess) {
+  double sum = 0;
+  for (int k = 0; k < Geom.Nrowsx; ++k) {
+    int c = kCoilOk;
+    std::string m;
+    double tliqNext = 0, tairNext = 0;
+    sum += row(k, tliq, tair, tliqNext, tairNext, c, m);
+    KeepFirstFailure(c, m, failCode, failMess);
+    tair = tairNext;
+    tliq = tliqNext;
+  }
+  return sum;
+}
+
+template <class Coil>
+double LiquidCoilProperty::RowFromOutlet(RatingOf<Coil, double> element, int N, double tlout,
+                                         double VF, double Tain, double& tlin, double& taout,
+                                         int& code, std::string& mess) {
+  Coil& coil = static_cast<Coil&>(*this);
+  return MarchRowWithStatus(
+      N, tlout,
+      [&](double L, double tl, double& next, double& tair, int& c, std::string& m) {
+        return (coil.*element)(L, tl, VF, Tain, next, tair, c, m);
+      },
+      tlin, taout, code, mess);
+}
+
+template <class Coil>
+double LiquidCoilProperty::RateFromOutlet(RatingOf<Coil> row, int N, double tlout, double VF,
+                                          double Tain, double& tlin, double& taout, int& code,
+                                          std::string& mess) {
+  tlin = tlout;
+  taout = Tain;
+  Capacity = 0;
+  if (!CanRate(N, code, mess) || !FlowGiven(VF, code, mess)) return Capacity;
+  Coil& coil = static_cast<Coil&>(*this);
+  double a = Tain, b = tlout;
+  int failCode = kCoilOk;
+  std::string failMess;
+  const double sum = MarchRows(
+      b, a,
+      [&](int, double tl, double ta, double& tlNext, double& taNext, int& c, std::string& m) {
+        return (coil.*row)(N, tl, VF / CoilNumber, ta, tlNext, taNext, c, m);
+      },
+      failCode, failMess);
+  tlin = b;
+  taout = a;
+  return CloseRating(sum, &LiquidCoilProperty::BoilingCheck, tlin, failCode, failMess, code, mess);
+}
+
+template <class Coil>
+double LiquidCoilProperty::FlowForOutlet(RatingOf<Coil> unit, bool liquidGivesHeat, int N,
+                                         double tlin, double Tlout, double Tain, double& VF,
+                                         double& taout, int& code, std::string& mess) {
+  VF = 0;
+  taout = Tain;
+  Capacity = 0;
+  if (!CanRate(N, code, mess)) return Capacity;
+  // The flow follows from dividing by these differences.
+  if (!(liquidGivesHeat ? tlin > Tlout : Tlout > tlin)) {
+    code = kCoilNotSolved;
+    mess = liquidGivesHeat ? kMsgOutletNotBelowInlet : kMsgOutletNotAboveInlet;
+    return Capacity;
+  }
+  if (!(liquidGivesHeat ? tlin > Tain : Tain > tlin)) {
+    code = kCoilNotSolved;
+    mess = liquidGivesHeat ? kMsgAirNotBelowLiquid : kMsgAirNotAboveLiquid;
+    return Capacity;
+  }
+  const double dtLiquid = liquidGivesHeat ? tlin - Tlout : Tlout - tlin;
+  const double dtAir = liquidGivesHeat ? tlin - Tain : Tain - tlin;
+  Coil& coil = static_cast<Coil&>(*this);
+  const double H = Cond->Height, Hum = Cond->Humidity;
+  double Q = AirDensityAt(Hum, Tain, H) * AirFlowx * AirHeatCapacityAt(Hum, Tain, H) * dtAir / 2;
+  for (int round = 1;; ++round) {
+    const double tm = (Tlout + tlin) / 2;
+    VF = Q / (LiqDensity(tm) * LiqHeatCapacity(tm) * dtLiquid);
+    double tloutRated = 0;
+    const double Qnew = (coil.*unit)(N, tlin, Tain, VF, tloutRated, taout, code, mess);
+    if (code == kCoilNotSolved) {
+      Q = Qnew;
+      break;
+    }
+    const bool settled = std::fabs(Qnew - Q) < 0.01 * std::fabs(Qnew);
+    Q = Qnew;
+    if (settled) break;
+    if (round >= kFlowRounds) {
+      code = kCoilNotSolved;
+      mess = kMsgNoFlow;
+      break;
+    }
+  }
+  Capacity = Q;
+  return Capacity;
+}
 
 }  // namespace coolsel

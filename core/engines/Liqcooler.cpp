@@ -23,21 +23,8 @@ constexpr double kLowestLiquid = -80;
 const char* const kMsgNoAirOutlet = "Расчет не сошелся: температура воздуха на выходе не найдена";
 const char* const kMsgNoLiquidOutlet =
     "Расчет не сошелся: температура жидкости на выходе не найдена";
-const char* const kMsgNoFlow = "Расчет не сошелся: расход жидкости не найден за 100 итераций";
 const char* const kMsgElement = "Расчет не сошелся: теплопоток элемента не установился";
-const char* const kMsgOutletNotAboveInlet =
-    "Расчет невозможен: температура на выходе должна быть больше температуры на входе";
-const char* const kMsgAirNotAboveLiquid =
-    "Расчет невозможен: температура воздуха должна быть больше температуры жидкости на входе";
 const char* const kMsgNoFans = "Не заданы вентиляторы или их кривая";
-
-// The first failure of several parts is the one reported.
-void Keep(int c, const std::string& m, int& code, std::string& mess) {
-  if (c != kCoilOk && code == kCoilOk) {
-    code = c;
-    mess = m;
-  }
-}
 
 // The heat-flow iterations end when the heat flow changes by less than `share` of itself; a
 // heat flow that stays exactly where it was (zero, with no temperature difference) has settled.
@@ -62,12 +49,6 @@ double SignedLogMean(double dt1, double dt2) {
 }
 
 }  // namespace
-
-void LiqcoolerProperty::Bind(const LCInputs& inputs, TLiquid& liquid) {
-  Inputs = &inputs;
-  Cond = &inputs;
-  Liquid = &liquid;
-}
 
 double LiqcoolerProperty::ElementAirMass(double L) const {
   return L * (MassAirflow / CoilNumber) / (Geom.Ntubex * Geom.FinLengthx);
@@ -126,31 +107,35 @@ double LiqcoolerProperty::KoefExtPrivOld(double H, double Hum, double Tairin, do
 
 // --- Dry elements and rows ---
 
-double LiqcoolerProperty::CapElementTinVF(double L, double tlin, double VF, double& Tain,
-                                          double& tlout, double taout, int& code,
-                                          std::string& mess) {
-  code = kCoilOk;
-  mess.clear();
-  const double H = Cond->Height, Hum = Cond->Humidity, Dfrost = Inputs->Dfrost;
-  const double Ain = L * kPi * Geom.InnerDiameter();
-  const double mel = ElementAirMass(L);
-  tlout = tlin;
-  Tain = taout;
-  double Twall = tlin, Qprev = 0, Qprev2 = 0, Q = 0, ts = 0;
+namespace {
+
+// The wall temperature between the liquid and the air of a dry element from the two
+// coefficients (the earlier air-side form, with the frost of the conditions) at the temperatures
+// as they stand; returns the tube-side coefficient at that wall. Twall and the fin surface
+// temperature ts carry over from round to round.
+double DryWall(LiqcoolerProperty& lc, double tlin, double tlout, double Tain, double taout,
+               double VF, double& Twall, double& ts) {
+  const double Kin = lc.Koefinpriv(tlin, tlout, VF, Twall);
+  const double Kout = lc.KoefExtPrivOld(lc.Cond->Height, lc.Cond->Humidity, Tain, taout, Twall, ts,
+                                        lc.Inputs->Dfrost);
+  Twall = LiqcoolerProperty::TwallFinded(Kin, Kout, (taout + Tain) / 2, (tlin + tlout) / 2);
+  return lc.Koefinpriv(tlin, tlout, VF, Twall);
+}
+
+// The rounds of a dry element until its heat flow settles: `heatFlow()` rates the element at the
+// temperatures as they stand, `carry(Q)` moves the unknown air and liquid temperatures with the
+// heat flow and returns their sum with Q (a run-away iteration is not finite). A heat flow that
+// jumps between two values is taken between them.
+template <class HeatFlow, class Carry>
+double SettleDryElement(HeatFlow&& heatFlow, Carry&& carry, int& code, std::string& mess) {
+  double Qprev = 0, Qprev2 = 0, Q = 0;
   for (int round = 1;; ++round) {
-    double Kin = Koefinpriv(tlin, tlout, VF, Twall);
-    const double Kout = KoefExtPrivOld(H, Hum, Tain, taout, Twall, ts, Dfrost);
-    Twall = TwallFinded(Kin, Kout, (taout + Tain) / 2, (tlin + tlout) / 2);
-    Kin = Koefinpriv(tlin, tlout, VF, Twall);
-    Q = Kin * SignedLogMean(Twall - tlout, Twall - tlin) * Ain;
+    Q = heatFlow();
     const bool cycling = Cycling(round, Q, Qprev, Qprev2);
     if (cycling) Q = (Q + Qprev) / 2;
-    const double cpair = AirHeatCapacityAt(Hum, (taout + Tain) / 2, H);
-    Tain = taout + Q / (mel * cpair);
-    const double tm = (tlin + tlout) / 2;
-    tlout = tlin + Q / (VF * LiqDensity(tm) * LiqHeatCapacity(tm));
+    const double moved = carry(Q);
     if (cycling || Settled(Q, Qprev, 0.01)) break;
-    if (round >= kElementRounds || !std::isfinite(Q + Tain + tlout)) {
+    if (round >= LiqcoolerProperty::kElementRounds || !std::isfinite(moved)) {
       code = kCoilNotSolved;
       mess = kMsgElement;
       break;
@@ -159,6 +144,33 @@ double LiqcoolerProperty::CapElementTinVF(double L, double tlin, double VF, doub
     Qprev = Q;
   }
   return Q;
+}
+
+}  // namespace
+
+double LiqcoolerProperty::CapElementTinVF(double L, double tlin, double VF, double& Tain,
+                                          double& tlout, double taout, int& code,
+                                          std::string& mess) {
+  code = kCoilOk;
+  mess.clear();
+  const double H = Cond->Height, Hum = Cond->Humidity;
+  const double Ain = L * kPi * Geom.InnerDiameter();
+  const double mel = ElementAirMass(L);
+  tlout = tlin;
+  Tain = taout;
+  double Twall = tlin, ts = 0;
+  auto heatFlow = [&] {
+    const double Kin = DryWall(*this, tlin, tlout, Tain, taout, VF, Twall, ts);
+    return Kin * SignedLogMean(Twall - tlout, Twall - tlin) * Ain;
+  };
+  auto carry = [&](double Q) {
+    const double cpair = AirHeatCapacityAt(Hum, (taout + Tain) / 2, H);
+    Tain = taout + Q / (mel * cpair);
+    const double tm = (tlin + tlout) / 2;
+    tlout = tlin + Q / (VF * LiqDensity(tm) * LiqHeatCapacity(tm));
+    return Q + Tain + tlout;
+  };
+  return SettleDryElement(heatFlow, carry, code, mess);
 }
 
 double LiqcoolerProperty::CapElementToutVF(double L, double tlout, double VF, double Tain,
@@ -167,67 +179,39 @@ double LiqcoolerProperty::CapElementToutVF(double L, double tlout, double VF, do
   code = kCoilOk;
   mess.clear();
   const Geometry& g = Geom;
-  const double H = Cond->Height, Hum = Cond->Humidity, Dfrost = Inputs->Dfrost;
+  const double H = Cond->Height, Hum = Cond->Humidity;
   const double Ain = L * kPi * g.InnerDiameter();
   tlin = tlout;
   taout = Tain;
-  double Twall = tlout, Qprev = 0, Qprev2 = 0, Q = 0, ts = 0;
-  for (int round = 1;; ++round) {
-    double Kin = Koefinpriv(tlin, tlout, VF, Twall);
-    const double Kout = KoefExtPrivOld(H, Hum, Tain, taout, Twall, ts, Dfrost);
-    Twall = TwallFinded(Kin, Kout, (Tain + taout) / 2, (tlout + tlin) / 2);
-    Kin = Koefinpriv(tlin, tlout, VF, Twall);
-    Q = Kin * (Twall - (tlout + tlin) / 2) * Ain;
-    const bool cycling = Cycling(round, Q, Qprev, Qprev2);
-    if (cycling) Q = (Q + Qprev) / 2;
+  double Twall = tlout, ts = 0;
+  auto heatFlow = [&] {
+    const double Kin = DryWall(*this, tlin, tlout, Tain, taout, VF, Twall, ts);
+    return Kin * (Twall - (tlout + tlin) / 2) * Ain;
+  };
+  auto carry = [&](double Q) {
     const double tam = (Tain + taout) / 2;
     const double mel =
         L * (AirDensityAt(Hum, tam, H) * AirFlowx / CoilNumber) / (g.Ntubex * g.FinLengthx);
     taout = Tain - Q / (mel * AirHeatCapacityAt(Hum, tam, H));
     const double tm = (tlout + tlin) / 2;
     tlin = tlout - Q / (VF * LiqDensity(tm) * LiqHeatCapacity(tm));
-    if (cycling || Settled(Q, Qprev, 0.01)) break;
-    if (round >= kElementRounds || !std::isfinite(Q + taout + tlin)) {
-      code = kCoilNotSolved;
-      mess = kMsgElement;
-      break;
-    }
-    Qprev2 = Qprev;
-    Qprev = Q;
-  }
-  return Q;
+    return Q + taout + tlin;
+  };
+  return SettleDryElement(heatFlow, carry, code, mess);
 }
 
 double LiqcoolerProperty::CapRowTinVF(int N, double tlin, double VF, double& Tain, double& tlout,
                                       double taout, int& code, std::string& mess) {
-  code = kCoilOk;
-  mess.clear();
-  return MarchRow(
-      N, tlin,
-      [&](double L, double tl, double& next, double& tair) {
-        int c = kCoilOk;
-        std::string m;
-        const double q = CapElementTinVF(L, tl, VF, tair, next, taout, c, m);
-        Keep(c, m, code, mess);
-        return q;
-      },
-      tlout, Tain);
+  auto element = [&](double L, double tl, double& next, double& tair, int& c, std::string& m) {
+    return CapElementTinVF(L, tl, VF, tair, next, taout, c, m);
+  };
+  return MarchRowWithStatus(N, tlin, element, tlout, Tain, code, mess);
 }
 
 double LiqcoolerProperty::CapRowToutVF(int N, double tlout, double VF, double Tain, double& tlin,
                                        double& taout, int& code, std::string& mess) {
-  code = kCoilOk;
-  mess.clear();
-  return MarchRow(
-      N, tlout,
-      [&](double L, double tl, double& next, double& tair) {
-        int c = kCoilOk;
-        std::string m;
-        const double q = CapElementToutVF(L, tl, VF, Tain, next, tair, c, m);
-        Keep(c, m, code, mess);
-        return q;
-      },
-      tlin, taout);
+  return RowFromOutlet(&LiqcoolerProperty::CapElementToutVF, N, tlout, VF, Tain, tlin, taout, code,
+                       mess);
 }
 
 double LiqcoolerProperty::CapCoilTinVF(int N, double tlin, double Tain, double VF, double& tlout,
@@ -241,7 +225,6 @@ double LiqcoolerProperty::CapCoilTinVF(int N, double tlin, double Tain, double V
     mess = kMsgAirNotAboveLiquid;
     return Capacity;
   }
-  const int rows = Geom.Nrowsx;
   int failCode = kCoilOk;
   std::string failMess;
   // The rows from the liquid inlet (the air outlet row) with a trial air outlet temperature;
@@ -249,16 +232,12 @@ double LiqcoolerProperty::CapCoilTinVF(int N, double tlin, double Tain, double V
   auto march = [&](double a, double& t, double& sum) {
     double air = a;
     t = tlin;
-    sum = 0;
-    for (int k = 0; k < rows; ++k) {
-      int c = kCoilOk;
-      std::string m;
-      double rowTain = 0, rowTlout = 0;
-      sum += CapRowTinVF(N, t, VF / CoilNumber, rowTain, rowTlout, air, c, m);
-      Keep(c, m, failCode, failMess);
-      air = rowTain;
-      t = rowTlout;
-    }
+    sum = MarchRows(
+        t, air,
+        [&](int, double tl, double ta, double& tlNext, double& taNext, int& c, std::string& m) {
+          return CapRowTinVF(N, tl, VF / CoilNumber, taNext, tlNext, ta, c, m);
+        },
+        failCode, failMess);
     return air;
   };
   // Bisection on the air leaving the coil, between the liquid inlet and the air inlet.
@@ -281,7 +260,7 @@ double LiqcoolerProperty::CapCoilTinVF(int N, double tlin, double Tain, double V
     a = (lo + hi) / 2;
     if (std::fabs(d - Tain) < 0.05) break;
     if (round >= kBisectionRounds || a == lo || a == hi) {
-      Keep(kCoilNotSolved, kMsgNoAirOutlet, failCode, failMess);
+      KeepFirstFailure(kCoilNotSolved, kMsgNoAirOutlet, failCode, failMess);
       break;
     }
   }
@@ -358,21 +337,14 @@ double LiqcoolerProperty::CapElementTinVFM(double L, double Height, double d1, d
 double LiqcoolerProperty::CapRowTinVFM(int N, double Height, double d1, double& d2, double& tlin,
                                        double Tain, double VF, double tlout, double& taout,
                                        int RowNum, int& code, std::string& mess) {
-  code = kCoilOk;
-  mess.clear();
   double dsum = 0;
-  const double Q = MarchRow(
-      N, tlout,
-      [&](double L, double tl, double& next, double& tair) {
-        int c = kCoilOk;
-        std::string m;
-        double de = d1;
-        const double q = CapElementTinVFM(L, Height, d1, de, next, Tain, VF, tl, tair, RowNum, c, m);
-        Keep(c, m, code, mess);
-        dsum += de;
-        return q;
-      },
-      tlin, taout);
+  auto element = [&](double L, double tl, double& next, double& tair, int& c, std::string& m) {
+    double de = d1;
+    const double q = CapElementTinVFM(L, Height, d1, de, next, Tain, VF, tl, tair, RowNum, c, m);
+    dsum += de;
+    return q;
+  };
+  const double Q = MarchRowWithStatus(N, tlout, element, tlin, taout, code, mess);
   d2 = dsum / N;
   return Q;
 }
@@ -419,7 +391,7 @@ double LiqcoolerProperty::CapCoilTinVFM(double Height, double Humin, double& Hum
       std::string m;
       double d2 = d, rowTlin = t, rowTaout = air;
       sum += CapRowTinVFM(N, Height, d, d2, rowTlin, air, VFc, t, rowTaout, k, c, m);
-      Keep(c, m, failCode, failMess);
+      KeepFirstFailure(c, m, failCode, failMess);
       air = rowTaout;
       d = d2;
       t = rowTlin;
@@ -437,7 +409,7 @@ double LiqcoolerProperty::CapCoilTinVFM(double Height, double Humin, double& Hum
     trial = (lo + hi) / 2;
     if (std::fabs(t - tlin) < tolerance) break;
     if (round >= kBisectionRounds || trial == lo || trial == hi) {
-      Keep(kCoilNotSolved, kMsgNoLiquidOutlet, failCode, failMess);
+      KeepFirstFailure(kCoilNotSolved, kMsgNoLiquidOutlet, failCode, failMess);
       break;
     }
   }
@@ -462,76 +434,15 @@ double LiqcoolerProperty::CapCoilTinVFM(double Height, double Humin, double& Hum
 
 double LiqcoolerProperty::CapCoilTinTout(int N, double tlin, double Tlout, double Tain,
                                          double& VF, double& taout, int& code, std::string& mess) {
-  VF = 0;
-  taout = Tain;
-  Capacity = 0;
-  if (!CanRate(N, code, mess)) return Capacity;
-  // The flow follows from dividing by these differences.
-  if (!(Tlout > tlin)) {
-    code = kCoilNotSolved;
-    mess = kMsgOutletNotAboveInlet;
-    return Capacity;
-  }
-  if (!(Tain > tlin)) {
-    code = kCoilNotSolved;
-    mess = kMsgAirNotAboveLiquid;
-    return Capacity;
-  }
-  const double H = Cond->Height, Hum = Cond->Humidity;
-  // First guess: half of what the air could give cooled to the liquid inlet.
-  double Q = AirDensityAt(Hum, Tain, H) * AirFlowx * AirHeatCapacityAt(Hum, Tain, H) *
-             (Tain - tlin) / 2;
-  for (int round = 1;; ++round) {
-    const double tm = (Tlout + tlin) / 2;
-    VF = Q / (LiqDensity(tm) * LiqHeatCapacity(tm) * (Tlout - tlin));
-    double tloutRated = 0;
-    const double Qnew = CapCoilTinVF(N, tlin, Tain, VF, tloutRated, taout, code, mess);
-    if (code == kCoilNotSolved) {
-      Q = Qnew;
-      break;
-    }
-    const bool settled = std::fabs(Qnew - Q) < 0.01 * std::fabs(Qnew);
-    Q = Qnew;
-    if (settled) break;
-    if (round >= kFlowRounds) {
-      code = kCoilNotSolved;
-      mess = kMsgNoFlow;
-      break;
-    }
-  }
-  Capacity = Q;
-  return Capacity;
+  return FlowForOutlet(&LiqcoolerProperty::CapCoilTinVF, false, N, tlin, Tlout, Tain, VF, taout,
+                       code, mess);
 }
 
 double LiqcoolerProperty::CapCoilToutVF(int N, double tlout, double VF, double Tain,
                                         double& tlin, double& taout, int& code,
                                         std::string& mess) {
-  tlin = tlout;
-  taout = Tain;
-  Capacity = 0;
-  if (!CanRate(N, code, mess) || !FlowGiven(VF, code, mess)) return Capacity;
-  // The liquid outlet and the air inlet are at the same end: one march from there settles all.
-  double a = Tain, b = tlout, sum = 0;
-  int failCode = kCoilOk;
-  std::string failMess;
-  for (int k = 0; k < Geom.Nrowsx; ++k) {
-    int c = kCoilOk;
-    std::string m;
-    double rowTlin = 0, rowTaout = 0;
-    sum += CapRowToutVF(N, b, VF / CoilNumber, a, rowTlin, rowTaout, c, m);
-    Keep(c, m, failCode, failMess);
-    a = rowTaout;
-    b = rowTlin;
-  }
-  tlin = b;
-  taout = a;
-  Capacity = sum * CoilNumber;
-  BoilingCheck(tlin, code, mess);
-  if (failCode != kCoilOk) {
-    code = failCode;
-    mess = failMess;
-  }
-  return Capacity;
+  return RateFromOutlet(&LiqcoolerProperty::CapRowToutVF, N, tlout, VF, Tain, tlin, taout, code,
+                        mess);
 }
 
 // --- Energy balance of the conditions ---

@@ -22,7 +22,7 @@ namespace coolsel {
 // What AirFlow appends to messmistake when the fans cannot reach their curve through the coils.
 inline constexpr const char* kMsgHighResistance = "Высокое сопротивление";
 
-struct LiqcoolerProperty : LiquidCoilProperty {
+struct LiqcoolerProperty : LiquidCoilIn<LCInputs> {
   double CapacitySensible = 0;   // sensible part of Capacity, W
   double Humidityinlet = 0;      // relative humidity of the entering air, fraction
   double Humidityoutlet = 0;     // and of the leaving air
@@ -38,17 +38,8 @@ struct LiqcoolerProperty : LiquidCoilProperty {
   // a design built in the program.
   std::string ListImage;
 
-  // Round limits. The humid-air element stops silently after its limit; the other loops report
-  // reaching theirs with code 3, which converging cases never do.
-  static constexpr int kElementRounds = 1000;
-  static constexpr int kBisectionRounds = 100;
-  static constexpr int kFlowRounds = 100;
-
-  // The conditions and the liquid of the ratings (not owned).
-  const LCInputs* Inputs = nullptr;
-  void Bind(const LCInputs& inputs, TLiquid& liquid);
-  // With the record's own liquid.
-  void Bind(LCInputs& inputs) { Bind(inputs, inputs.Liquid); }
+  // Of the round limits (LiquidCoilProperty's), the humid-air element stops silently after its
+  // own.
 
   // Unit air flow, m³/s: the given AirFlowx, or the fans' operating point against the coils' air
   // resistance with the frost of the conditions. Sets AirFlowx and MassAirflow (density at

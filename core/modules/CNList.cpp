@@ -1,102 +1,64 @@
 #include "modules/CNList.h"
 
 #include <cmath>
-#include <utility>
+#include <tuple>
 
-#include "modules/DCList.h"
+#include "modules/DCListFamily.h"
 
 namespace coolsel {
 
-DrycoolerProperty CNRecordOf(const CondProperty& cn) {
-  DrycoolerProperty rec;
-  static_cast<FanCoilProperty&>(rec) = cn;
-  rec.DiamColl = cn.DiamInColl;
-  rec.DiamInOutlet = cn.DiamInlet;
-  rec.InletNumber = cn.InletNumber;
-  rec.TypeDC = cn.TypeCN;
-  rec.c1 = cn.DiamOutColl;
-  rec.c2 = cn.DiamOutlet;
-  rec.i1 = cn.OutletNumber;
-  rec.s1 = cn.FinningRecord;
-  rec.ListImage = cn.ListImage;
-  return rec;
-}
+namespace {
 
-CondProperty CNFromRecord(const DrycoolerProperty& rec) {
-  CondProperty cn;
-  static_cast<FanCoilProperty&>(cn) = rec;
-  cn.DiamInColl = rec.DiamColl;
-  cn.DiamInlet = rec.DiamInOutlet;
-  cn.InletNumber = rec.InletNumber;
-  cn.TypeCN = rec.TypeDC;
-  cn.DiamOutColl = rec.c1;
-  cn.DiamOutlet = rec.c2;
-  cn.OutletNumber = rec.i1;
-  cn.FinningRecord = rec.s1;
-  cn.ListImage = rec.ListImage;
-  return cn;
-}
+struct CondenserSlots {
+  using Design = CondProperty;
+  using Shared = FanCoilProperty;
+  static constexpr std::tuple kSlots{
+      DCSlot{&CondProperty::DiamInColl, &DrycoolerProperty::DiamColl},
+      DCSlot{&CondProperty::DiamInlet, &DrycoolerProperty::DiamInOutlet},
+      DCSlot{&CondProperty::InletNumber, &DrycoolerProperty::InletNumber},
+      DCSlot{&CondProperty::TypeCN, &DrycoolerProperty::TypeDC},
+      DCSlot{&CondProperty::DiamOutColl, &DrycoolerProperty::c1},
+      DCSlot{&CondProperty::DiamOutlet, &DrycoolerProperty::c2},
+      DCSlot{&CondProperty::OutletNumber, &DrycoolerProperty::i1},
+      DCSlot{&CondProperty::FinningRecord, &DrycoolerProperty::s1}};
+  // So that a bad count speaks of condensers.
+  static constexpr const char* kCountNoun = "конденсаторы";
 
-std::string EncodeCNList(const CondenserList& list) {
-  DCListArray records;
-  records.reserve(list.size());
-  for (const CondProperty& cn : list) records.push_back(CNRecordOf(cn));
-  return EncodeDCList(records);
-}
+  static bool Check(CondProperty& cn, std::string& why) {
+    // The outlet header's slots are free numbers in the dry-cooler reader, which lets anything
+    // through; the condenser rating divides by them.
+    for (auto [name, v] : {std::pair{"DiamOutColl", cn.DiamOutColl}, std::pair{"DiamOutlet", cn.DiamOutlet}})
+      if (!std::isfinite(v)) {
+        why = std::string("поле ") + name + " — не число (NaN или бесконечность)";
+        return false;
+      }
+    // A text the window could not have read: the rating would run with plain tubes instead.
+    return cn.Finning.Create(cn.Geom.InnerDiameter(), cn.FinningRecord, why);
+  }
+};
+
+}  // namespace
+
+DrycoolerProperty CNRecordOf(const CondProperty& cn) { return DCRecordOf<CondenserSlots>(cn); }
+
+// Finning stays the caller's: DecodeCNList reads it from the text.
+CondProperty CNFromRecord(const DrycoolerProperty& rec) { return DCDesignOf<CondenserSlots>(rec); }
+
+std::string EncodeCNList(const CondenserList& list) { return EncodeDCListOf<CondenserSlots>(list); }
 
 bool DecodeCNList(const std::string& fileName, std::string_view data, CondenserList& list,
                   std::string& error) {
-  // The count first, so that the message speaks of condensers.
-  {
-    BinaryReader in(fileName, data);
-    const int32_t n = in.i32();
-    if (!in.expectRecords(n, kDCListRecordSize, "конденсаторы")) {
-      error = in.error();
-      return false;
-    }
-  }
-  DCListArray records;
-  if (!DecodeDCList(fileName, data, records, error)) return false;
-  CondenserList read;
-  read.reserve(records.size());
-  for (std::size_t k = 0; k < records.size(); ++k) {
-    CondProperty cn = CNFromRecord(records[k]);
-    auto refuse = [&](const std::string& why) {
-      BinaryReader at(fileName, data);
-      at.skip(4 + k * kDCListRecordSize);
-      at.fail("запись " + std::to_string(k + 1) + " (\"" + cn.Name + "\"): " + why);
-      error = at.error();
-      return false;
-    };
-    // The outlet header's slots are free numbers in the dry-cooler reader, which lets anything
-    // through; the condenser rating divides by them.
-    if (!std::isfinite(cn.DiamOutColl)) return refuse("поле DiamOutColl — не число (NaN или бесконечность)");
-    if (!std::isfinite(cn.DiamOutlet)) return refuse("поле DiamOutlet — не число (NaN или бесконечность)");
-    // A text the window could not have read: the rating would run with plain tubes instead.
-    std::string finError;
-    if (!cn.Finning.Create(cn.Geom.InnerDiameter(), cn.FinningRecord, finError)) return refuse(finError);
-    read.push_back(std::move(cn));
-  }
-  list = std::move(read);
-  return true;
+  return DecodeDCListOf<CondenserSlots>(fileName, data, list, error);
 }
 
 ReadStatus ReadCNListFile(const std::string& path, CondenserList& list, std::string& error) {
-  std::string data;
-  const ReadStatus st = ReadWholeFile(path, data, error);
-  if (st != ReadStatus::Ok) return st;
-  return DecodeCNList(path, data, list, error) ? ReadStatus::Ok : ReadStatus::Failed;
+  return ReadDCListFileOf<CondenserSlots>(path, list, error);
 }
 
 bool WriteCNListFile(const std::string& path, const CondenserList& list, std::string& error) {
-  if (path.empty()) return true;
-  return AtomicWriteFile(path, EncodeCNList(list), error);
+  return WriteDCListFileOf<CondenserSlots>(path, list, error);
 }
 
-int FindCondenser(const CondenserList& list, std::string_view name) {
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].Name == name) return int(i);
-  return -1;
-}
+int FindCondenser(const CondenserList& list, std::string_view name) { return FindByName(list, name); }
 
 }  // namespace coolsel
