@@ -145,19 +145,30 @@ void AddDesignOptions(CLI::App& cmd, DesignSource& s, const std::string& designH
   cmd.add_option("--name", s.name, "Name in the list");
 }
 
+namespace {
+
+// --tair … --flow, the air and the liquid of a window's conditions.
+void AddAirAndLiquidOptions(CLI::App& cmd, double& tair, double& rh, double& alt, std::string& liquid,
+                            double& conc, std::optional<double>& tliqIn, std::optional<double>& tliqOut,
+                            std::optional<double>& flow, const ConditionDefaults& d) {
+  cmd.add_option("--tair", tair, "Air temperature, C")->capture_default_str();
+  cmd.add_option("--rh", rh, "Relative humidity, %")->capture_default_str();
+  cmd.add_option("--alt", alt, "Site altitude, km")->capture_default_str();
+  cmd.add_option("--liquid", liquid,
+                 "Liquid: name (Russian or English) or index from 'liquid list'; the first one by default");
+  cmd.add_option("--conc", conc, "Concentration, % (solutions)")->capture_default_str();
+  cmd.add_option("--tliq-in", tliqIn, "Liquid inlet temperature, C" + Bracketed(d.tliqIn));
+  cmd.add_option("--tliq-out", tliqOut, "Liquid outlet temperature, C" + Bracketed(d.tliqOut));
+  cmd.add_option("--flow", flow, "Liquid flow, m3/h" + Bracketed(d.flow));
+}
+
+}  // namespace
+
 void AddConditionOptions(CLI::App& cmd, RateConditions& c, const ConditionDefaults& d) {
   c.tair = d.tair;
   c.rh = d.rh;
   c.duty = d.duty;
-  cmd.add_option("--tair", c.tair, "Air temperature, C")->capture_default_str();
-  cmd.add_option("--rh", c.rh, "Relative humidity, %")->capture_default_str();
-  cmd.add_option("--alt", c.alt, "Site altitude, km")->capture_default_str();
-  cmd.add_option("--liquid", c.liquid,
-                 "Liquid: name (Russian or English) or index from 'liquid list'; the first one by default");
-  cmd.add_option("--conc", c.conc, "Concentration, % (solutions)")->capture_default_str();
-  cmd.add_option("--tliq-in", c.tliqIn, "Liquid inlet temperature, C" + Bracketed(d.tliqIn));
-  cmd.add_option("--tliq-out", c.tliqOut, "Liquid outlet temperature, C" + Bracketed(d.tliqOut));
-  cmd.add_option("--flow", c.flow, "Liquid flow, m3/h" + Bracketed(d.flow));
+  AddAirAndLiquidOptions(cmd, c.tair, c.rh, c.alt, c.liquid, c.conc, c.tliqIn, c.tliqOut, c.flow, d);
   cmd.add_option("--duty", c.duty, "Required duty, kW (sets the derived quantity first)")
       ->capture_default_str();
   cmd.add_option("--derive", c.derive, "The liquid quantity the rating finds")
@@ -297,15 +308,8 @@ void AddSelectOptions(CLI::App& sel, SelectOptions& a, const SelectDefaults& d) 
   a.rh = d.rh;
   a.maxNoise = d.maxNoise;
   a.poles = d.poles;
-  sel.add_option("--tair", a.tair, "Air temperature, C")->capture_default_str();
-  sel.add_option("--rh", a.rh, "Relative humidity, %")->capture_default_str();
-  sel.add_option("--alt", a.alt, "Site altitude, km")->capture_default_str();
-  sel.add_option("--liquid", a.liquid,
-                 "Liquid: name (Russian or English) or index from 'liquid list'; the first one by default");
-  sel.add_option("--conc", a.conc, "Concentration, % (solutions)")->capture_default_str();
-  sel.add_option("--tliq-in", a.tliqIn, "Liquid inlet temperature, C" + Bracketed(d.tliqIn));
-  sel.add_option("--tliq-out", a.tliqOut, "Liquid outlet temperature, C" + Bracketed(d.tliqOut));
-  sel.add_option("--flow", a.flow, "Liquid flow, m3/h" + Bracketed(d.flow));
+  AddAirAndLiquidOptions(sel, a.tair, a.rh, a.alt, a.liquid, a.conc, a.tliqIn, a.tliqOut, a.flow,
+                         ConditionDefaults{d.tair, d.rh, d.tliqIn, d.tliqOut, d.flow, d.duty});
   sel.add_option("--duty", a.duty, "Required duty, kW" + Bracketed(d.duty));
   sel.add_option("--derive", a.derive, "The liquid quantity found from the other three by the energy balance")
       ->check(CLI::IsMember({"tout", "flow", "tin", "duty"}))

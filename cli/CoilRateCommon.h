@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -222,7 +223,7 @@ std::array<bool, N> Ticks(const std::vector<std::string>& values, const char* op
 // table and CSV: the two tables one after the other).
 void PrintSelection(const Json& rows, const Json& dropped, bool explain, const Context& ctx);
 
-// Prints a run: JSON rows with `fields(design)` (the model's units), table and CSV rows with the
+// Prints a run: the models' messages on standard error; JSON rows with `fields(design)` (the model's units), table and CSV rows with the
 // grid's texts under its headings; "row" and "default" (the proposed row) in both. With `explain`
 // every design not listed, with `text(step)` of the filter that dropped it and `detail(design,
 // step)`, the value that failed it.
@@ -231,6 +232,7 @@ void PrintRun(const std::vector<Design>& list, const SelectionRun<Step>& run,
               const std::vector<std::array<std::string, N>>& grid,
               const std::array<const char*, N>& headings, Fields&& fields, const char* (*text)(Step),
               Detail&& detail, bool explain, const Context& ctx) {
+  for (const std::string& m : run.Messages) std::cerr << "coolsel-cli: " << m << "\n";
   Json rows = Json::array();
   for (int r = 0; r < run.Rows(); ++r) {
     Json row;

@@ -84,8 +84,6 @@ void Select(const SelectArgs& a, const Context& ctx) {
 
   const DCFilters f = Filters(a, in.DutykW);
   const DCSelectionRun run = RunSelection(list, in, in.Liquid, f, kSep, {}, a.threads);
-  for (const std::string& m : run.Messages) std::cerr << "coolsel-cli: " << m << "\n";
-
   PrintRun(
       list, run, DCGridRows(list, run, f, kSep), DCGridHeadings(),
       [&](const DrycoolerProperty& d) {

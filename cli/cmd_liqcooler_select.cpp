@@ -100,8 +100,6 @@ void Select(const SelectArgs& a, const Context& ctx) {
 
   const LCFilters f = Filters(a, in);
   const LCSelectionRun run = LCRunSelection(list, in, in.Liquid, f, kSep, {}, a.threads);
-  for (const std::string& m : run.Messages) std::cerr << "coolsel-cli: " << m << "\n";
-
   PrintRun(
       list, run, LCGridRows(list, run, f, kSep), LCGridHeadings(),
       [&](const LiqcoolerProperty& d) {

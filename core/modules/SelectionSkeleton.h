@@ -16,7 +16,11 @@
 //   auto rows = GridRowsOf<10>(list, run, [&](const LiqcoolerProperty& d) { return Cells(d); });
 //
 // Any other Rules type with the members of SelectionRules (Step, Presuitable, Rate, Suitable,
-// Proposal) serves as well.
+// Proposal) serves as well. The family's functions are built from the shared tests below:
+// LiquidTests (no liquid, liquid pressure drop at the inlet), FanTests (poles, supply, sound
+// level), AcceptanceStep (pressure drop after rating, capacity band), with BoundDesign to bind a
+// design to the conditions for one call; their Step needs the values they return (Passed,
+// NoLiquid, LiquidDrop, Poles, Supply, Noise, RatedLiquidDrop, Band), CommonStepText names them.
 //
 // Contract of RunSelectionWith:
 // - Presuitable is called once per design, in list order, on the calling thread, on a copy of the
