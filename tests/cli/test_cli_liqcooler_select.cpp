@@ -126,7 +126,7 @@ TEST(CliLiqcoolerSelect, FiltersThreadsAndExplanation) {
   const json all = json::parse(one.out);
   std::map<std::string, std::string> why;
   for (const json& d : all["dropped"]) why[d["Name"]] = d["filter"];
-  EXPECT_EQ(why["ZKH 2-630-5-EC"], "полюсность не отмечена");
+  EXPECT_EQ(why["ZKH 3-800-5-EC"], "полюсность не отмечена");
   EXPECT_EQ(why["WTN 2-500-9-220"], "срок поставки не подходит");
   EXPECT_EQ(all["rows"].size() + all["dropped"].size(), Demo().list.size());
   const json noEC = SelectJson("--delivery old --fin-pitch-max 20 --poles 2 4 6 8 12");
