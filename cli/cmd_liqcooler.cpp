@@ -14,6 +14,7 @@
 #include "cli/Cli.h"
 #include "cli/CoilRateCommon.h"
 #include "cli/DesignFile.h"
+#include "cli/LiqcoolerRate.h"
 #include "engines/Liqcooler.h"
 #include "modules/LCInputs.h"
 #include "modules/LCList.h"
@@ -112,35 +113,10 @@ void CheckFrost(double Dfrost, const Geometry& g) {
 
 // --- The rating ---
 
-Json Rate(const DesignSource& source, const RateConditions& c, double frostMm, const Context& ctx) {
-  LiqcoolerProperty d = LoadDesign(source, ctx);
-  const std::vector<liq> liquids = LoadLiquids(ctx);
-  const liq& chosen = ChooseLiquid(liquids, c.liquid, ctx);
-  if (c.conc < 0 || c.conc > 100) throw InputError("--conc: концентрация вне 0…100 %");
-  RefuseGivenDerived(c);
-
-  RateMessages messages;
-  const MessageSink sink = messages.sink();
-  LCInputs in;
-  in.Liquid = TLiquid(chosen, sink);
-  in.TAir = c.tair;
-  in.Humidity = c.rh / 100;
-  in.Height = c.alt;
-  in.Concentration = chosen.atribute == kLiqSolution ? c.conc : 0;
-  in.TLiqIn = c.tliqIn.value_or(kDefaults.tliqIn);
-  in.TLiqOut = c.tliqOut.value_or(kDefaults.tliqOut);
-  in.LiqVolFlow = c.flow.value_or(kDefaults.flow) / 3600;
-  in.Duty = c.duty * 1000;
-  in.DutykW = c.duty;
-  in.Dfrost = frostMm / 1000;
-  CheckFrost(in.Dfrost, d.Geom);
-  DeriveFromDuty(in, c.derive);
-  CheckInputs(in, c.derive);
-
-  d.Bind(in);
-  d.Messages = sink;
-  d.DecimalSeparator = kSep;
-
+// The rating's figures under the model's field names, in the model's units.
+Json RateJson(const LiqcoolerRating& r, const RateConditions& c) {
+  const LiqcoolerProperty& d = r.Design;
+  const LCInputs& in = r.Inputs;
   Json out{{"Name", d.Name},
            {"SeriaDC", d.SeriaDC},
            {"TypeDC", d.TypeDC},
@@ -148,7 +124,7 @@ Json Rate(const DesignSource& source, const RateConditions& c, double frostMm, c
            {"CoilNumber", d.CoilNumber},
            {"FanNumber", d.FanNumber}};
   if (d.AirMethod == kAirFlowFans) out["FanName"] = d.FanProp.FanName;
-  out["Liquid"] = chosen.Name;
+  out["Liquid"] = r.Liquid.Name;
   out["Concentration"] = in.Concentration;
   out["TAir"] = in.TAir;
   out["Humidity"] = in.Humidity;
@@ -161,18 +137,114 @@ Json Rate(const DesignSource& source, const RateConditions& c, double frostMm, c
   out["derive"] = c.derive;
   out["MoistureContent"] = MoistureContent(in.Humidity, in.TAir, in.Height);
   out["AirPressure"] = AirPressure(in.Height, in.TAir);
-
-  d.AirFlow(in.TAir, in.Humidity);
   out["AirFlowx"] = d.AirFlowx;
   out["MassAirflow"] = d.MassAirflow;
   out["enable"] = d.enable;
-  // The window stops here when the fans cannot move the air; what AirFlow said is the result.
-  if (!d.enable) {
+  // The window stops after the air flow when the fans cannot move the air; what AirFlow said is
+  // the result.
+  if (!r.Rated) {
     out["codemistake"] = d.codemistake;
     out["messmistake"] = d.messmistake;
-    if (!messages.list.empty()) out["messages"] = messages.list;
+    if (!r.Messages.list.empty()) out["messages"] = r.Messages.list;
     return out;
   }
+  out["Capacity"] = d.Capacity;
+  out["CapacitySensible"] = d.CapacitySensible;
+  out["Humidityinlet"] = d.Humidityinlet;
+  out["Humidityoutlet"] = d.Humidityoutlet;
+  out["lostwatermassCoil"] = d.lostwatermassCoil;
+  out["tliqinlet"] = d.tliqinlet;
+  out["tliqoutlet"] = d.tliqoutlet;
+  out["tairoutlet"] = d.tairoutlet;
+  out["LiqVolFlow"] = d.LiqVolFlow;
+  out["APD"] = d.APD;
+  out["LPD"] = d.LPD;
+  out["HPD"] = d.HPD;
+  out["codemistake"] = d.codemistake;
+  out["messmistake"] = d.messmistake;
+  out["CoilPower"] = d.CoilPower;
+  out["InletVolume"] = d.InletVolume();
+  out["ExtArea"] = d.ExtArea();
+  out["massFanandCoil"] = d.massFanandCoil();
+  out["NoiseLevel"] = d.NoiseLevel;
+  out["r"] = c.distance;
+  out["NoiselevelfromDistance10"] = d.NoiselevelfromDistance10(c.distance);
+  out["DefrostPower"] = d.DefrostPower;
+  out["StreamLenght"] = d.StreamLenght;
+  out["Price"] = d.Price;
+  out["DefrostPrice"] = d.DefrostPrice;
+  if (!r.Messages.list.empty()) out["messages"] = r.Messages.list;
+  return out;
+}
+
+const bool reg = RegisterCommands(75, [](CLI::App& app, Context& ctx) {
+  CLI::App* lc = app.add_subcommand("liqcooler", "Liquid (brine) air coolers: rating of one design");
+  lc->require_subcommand(1);
+
+  auto a = std::make_shared<LiqcoolerRateArgs>();
+  CLI::App* rate = lc->add_subcommand(
+      "rate",
+      "Rate one liquid air cooler as the liquid-cooler window does: air flow (on the fan curve, "
+      "against the coil with its frost), capacity with the derived liquid quantity, pressure drops "
+      "at the mean liquid temperature, volume, area, mass, sound level. With the outlet derived "
+      "the air is rated as humid air (condensate, sensible part, leaving humidity); the flow and "
+      "the inlet are found with dry air, and CapacitySensible, Humidityinlet, Humidityoutlet and "
+      "lostwatermassCoil then stay 0. TLiqIn, TLiqOut, VolFlow and Duty are the conditions, the "
+      "derived one first set from the duty; the rating's own are tliqinlet, tliqoutlet and "
+      "LiqVolFlow. Output in the model's units: W, m3/s, kg/s, Pa, C, kg/kg, fractions, m3, m2, kg, "
+      "dB(A)");
+  AddLiqcoolerRateOptions(*rate, *a);
+  rate->callback([&ctx, a] {
+    LiqcoolerRating r;
+    RateLiqcooler(r, *a, ctx);
+    PrintObject(RateJson(r, a->cond), ctx, std::cout);
+  });
+});
+
+}  // namespace
+
+void AddLiqcoolerRateOptions(CLI::App& cmd, LiqcoolerRateArgs& a) {
+  AddDesignOptions(cmd, a.source,
+                   "Design file (JSON): the dry-cooler design fields (CoilNumber, DiamColl, "
+                   "DiamInOutlet, InletNumber, AirFlowx or FanNumber with FanName or FanProp, ...), "
+                   "Geom, and SeriaDC, DefrostPower, StreamLenght, DefrostPrice",
+                   "Liquid-cooler list file (LiqCoolers/LiqCoolers/Main.DCList, .LCList)");
+  AddConditionOptions(cmd, a.cond, kDefaults);
+  cmd.add_option("--frost", a.frost, "Frost (ice) layer on the fins, mm")->capture_default_str();
+}
+
+void RateLiqcooler(LiqcoolerRating& r, const LiqcoolerRateArgs& a, const Context& ctx) {
+  const RateConditions& c = a.cond;
+  LiqcoolerProperty& d = r.Design;
+  d = LoadDesign(a.source, ctx);
+  const std::vector<liq> liquids = LoadLiquids(ctx);
+  r.Liquid = ChooseLiquid(liquids, c.liquid, ctx);
+  if (c.conc < 0 || c.conc > 100) throw InputError("--conc: концентрация вне 0…100 %");
+  RefuseGivenDerived(c);
+
+  const MessageSink sink = r.Messages.sink();
+  LCInputs& in = r.Inputs;
+  in.Liquid = TLiquid(r.Liquid, sink);
+  in.TAir = c.tair;
+  in.Humidity = c.rh / 100;
+  in.Height = c.alt;
+  in.Concentration = r.Liquid.atribute == kLiqSolution ? c.conc : 0;
+  in.TLiqIn = c.tliqIn.value_or(kDefaults.tliqIn);
+  in.TLiqOut = c.tliqOut.value_or(kDefaults.tliqOut);
+  in.LiqVolFlow = c.flow.value_or(kDefaults.flow) / 3600;
+  in.Duty = c.duty * 1000;
+  in.DutykW = c.duty;
+  in.Dfrost = a.frost / 1000;
+  CheckFrost(in.Dfrost, d.Geom);
+  DeriveFromDuty(in, c.derive);
+  CheckInputs(in, c.derive);
+
+  d.Bind(in);
+  d.Messages = sink;
+  d.DecimalSeparator = kSep;
+  d.AirFlow(in.TAir, in.Humidity);
+  r.Rated = d.enable;
+  if (!r.Rated) return;
   if (d.AirMethod == kAirFlowFans) d.CoilPower = d.FanNumber * d.FanProp.MaxPower;
 
   int code = kCoilOk;
@@ -205,67 +277,6 @@ Json Rate(const DesignSource& source, const RateConditions& c, double frostMm, c
   // At the rated flow, which for a derived flow is the rating's own.
   d.LiqPressuredrop(d.LiqVolFlow, (d.tliqinlet + d.tliqoutlet) / 2);
   d.AirPressureDrop(d.AirFlowx / d.CoilNumber, in.TAir, in.Humidity, in.Height, in.Dfrost);
-
-  out["Capacity"] = d.Capacity;
-  out["CapacitySensible"] = d.CapacitySensible;
-  out["Humidityinlet"] = d.Humidityinlet;
-  out["Humidityoutlet"] = d.Humidityoutlet;
-  out["lostwatermassCoil"] = d.lostwatermassCoil;
-  out["tliqinlet"] = d.tliqinlet;
-  out["tliqoutlet"] = d.tliqoutlet;
-  out["tairoutlet"] = d.tairoutlet;
-  out["LiqVolFlow"] = d.LiqVolFlow;
-  out["APD"] = d.APD;
-  out["LPD"] = d.LPD;
-  out["HPD"] = d.HPD;
-  out["codemistake"] = d.codemistake;
-  out["messmistake"] = d.messmistake;
-  out["CoilPower"] = d.CoilPower;
-  out["InletVolume"] = d.InletVolume();
-  out["ExtArea"] = d.ExtArea();
-  out["massFanandCoil"] = d.massFanandCoil();
-  out["NoiseLevel"] = d.NoiseLevel;
-  out["r"] = c.distance;
-  out["NoiselevelfromDistance10"] = d.NoiselevelfromDistance10(c.distance);
-  out["DefrostPower"] = d.DefrostPower;
-  out["StreamLenght"] = d.StreamLenght;
-  out["Price"] = d.Price;
-  out["DefrostPrice"] = d.DefrostPrice;
-  if (!messages.list.empty()) out["messages"] = messages.list;
-  return out;
 }
 
-struct RateArgs {
-  DesignSource source;
-  RateConditions cond;
-  double frost = 0;  // mm
-};
-
-const bool reg = RegisterCommands(75, [](CLI::App& app, Context& ctx) {
-  CLI::App* lc = app.add_subcommand("liqcooler", "Liquid (brine) air coolers: rating of one design");
-  lc->require_subcommand(1);
-
-  auto a = std::make_shared<RateArgs>();
-  CLI::App* rate = lc->add_subcommand(
-      "rate",
-      "Rate one liquid air cooler as the liquid-cooler window does: air flow (on the fan curve, "
-      "against the coil with its frost), capacity with the derived liquid quantity, pressure drops "
-      "at the mean liquid temperature, volume, area, mass, sound level. With the outlet derived "
-      "the air is rated as humid air (condensate, sensible part, leaving humidity); the flow and "
-      "the inlet are found with dry air, and CapacitySensible, Humidityinlet, Humidityoutlet and "
-      "lostwatermassCoil then stay 0. TLiqIn, TLiqOut, VolFlow and Duty are the conditions, the "
-      "derived one first set from the duty; the rating's own are tliqinlet, tliqoutlet and "
-      "LiqVolFlow. Output in the model's units: W, m3/s, kg/s, Pa, C, kg/kg, fractions, m3, m2, kg, "
-      "dB(A)");
-  AddDesignOptions(*rate, a->source,
-                   "Design file (JSON): the dry-cooler design fields (CoilNumber, DiamColl, "
-                   "DiamInOutlet, InletNumber, AirFlowx or FanNumber with FanName or FanProp, ...), "
-                   "Geom, and SeriaDC, DefrostPower, StreamLenght, DefrostPrice",
-                   "Liquid-cooler list file (LiqCoolers/LiqCoolers/Main.DCList, .LCList)");
-  AddConditionOptions(*rate, a->cond, kDefaults);
-  rate->add_option("--frost", a->frost, "Frost (ice) layer on the fins, mm")->capture_default_str();
-  rate->callback([&ctx, a] { PrintObject(Rate(a->source, a->cond, a->frost, ctx), ctx, std::cout); });
-});
-
-}  // namespace
 }  // namespace coolsel::cli
