@@ -20,12 +20,6 @@ void AddSheetOptions(CLI::App& cmd, SheetOptions& o) {
   cmd.add_option("--pdf", o.pdf, "PDF file to write (replaced only when complete)")->required();
 }
 
-DCDerived DerivedOf(const std::string& derive) {
-  if (derive == "tin") return DCDerived::TLiqIn;
-  if (derive == "flow") return DCDerived::Flow;
-  return DCDerived::TLiqOut;
-}
-
 void WarnSheetNotRated() {
   std::cerr << "coolsel-cli: внимание: расчет остановлен, лист показывает значения до расчета\n";
 }

@@ -10,7 +10,6 @@
 #include "cli/Cli.h"
 #include "gui/SheetPainter.h"
 #include "modules/CoilSheets.h"
-#include "modules/DrycoolerSelection.h"
 
 namespace coolsel::cli {
 
@@ -30,9 +29,6 @@ Kind SheetKindOf(const std::string& kind) {
   if (kind == "working") return Kind::Working;
   return Kind::Customer;
 }
-
-// The liquid quantity a --derive value names.
-DCDerived DerivedOf(const std::string& derive);
 
 // Says on standard error that the rating stopped (the fans cannot move the air) and the sheet
 // shows the design as it was before.

@@ -1,16 +1,20 @@
 // coolsel-cli liqcooler sheet: one of the liquid-cooler window's printed sheets of a rated design,
-// written to a PDF file without a display. The design is rated as the window's "Расчет" rates the
-// configured design (the options of liqcooler rate); the working sheet ("Пром распечатка") and
-// the customer sheet ("Печать расчета") then show it. The technical table ("Печать") shows a
-// selection result through the lines of the window's technical grid.
+// written to a PDF file without a display, with the design and condition options of liqcooler
+// rate. The technical table ("Печать") shows the design as a selection result (rated as the
+// selection rates it, the sound level at --distance); the working sheet ("Пром распечатка") and
+// the customer sheet ("Печать расчета") show it as the configured design after "Расчет".
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/Cli.h"
 #include "cli/LiqcoolerRate.h"
 #include "cli/SheetCommand.h"
+#include "modules/LiqcoolerSelection.h"
 #include "modules/LiqcoolerSheets.h"
+#include "numerics/UnitUtil.h"
 
 namespace coolsel::cli {
 namespace {
@@ -20,29 +24,56 @@ struct SheetArgs {
   SheetOptions sheet;
 };
 
-// The window's state when it prints: conditions, the rated design and the fields the sheet quotes.
-void Prepare(LCSheetData& data, const LiqcoolerRating& r, const RateConditions& c) {
+void PrintWarnings(const std::vector<std::string>& messages) {
+  for (const std::string& m : messages) std::cerr << "coolsel-cli: внимание: " << m << "\n";
+}
+
+// The window's technical grid with the design as a selection result.
+TTechar TechTable(LiqcoolerRating& r, const RateConditions& c) {
+  LiqcoolerProperty& d = r.Design;
+  LCInputs& in = r.Inputs;
+  const char sep = d.DecimalSeparator;
+  PrintWarnings(LCRateForSelection(d, in, in.Liquid, sep));
+  LCTableTexts t;
+  t.Height = FormatGeneral(in.Height, sep);
+  t.Humidity = FormatGeneral(c.rh, sep);
+  t.Concentration = FormatGeneral(in.Concentration, sep);
+  t.LiquidName = r.Liquid.Name;
+  t.Solution = r.Liquid.atribute == kLiqSolution;
+  t.Distance = FormatGeneral(c.distance, sep);
+  LCFilters f;
+  f.Distance = c.distance;
+  return LCTechTable(d, in, in.Liquid, t, f, sep);
+}
+
+// The window's state when it prints: conditions, the design and the fields the sheet quotes.
+LCSheetData Prepare(const SheetArgs& a, LCSheetKind kind, const Context& ctx) {
+  LiqcoolerRating r;
+  LCSheetData data;
+  std::optional<double> fanNoise;
+  if (kind == LCSheetKind::Table) {
+    PrepareLiqcooler(r, a.rate, ctx);
+    data.TechTable = TechTable(r, a.rate.cond);
+  } else {
+    RateLiqcooler(r, a.rate, ctx);
+    // The rest of "Расчет": the pressure drops at the conditions' flow and the fans' sound level.
+    if (r.Capacity.Rated) fanNoise = LCConfiguredDetails(r.Design, r.Inputs, r.Inputs.Liquid).FanNoise;
+    else WarnSheetNotRated();
+    if (r.Capacity.Code != kCoilOk && !r.Capacity.Message.empty()) PrintWarnings({r.Capacity.Message});
+  }
   data.Sep = r.Design.DecimalSeparator;
   data.Design = r.Design;
   data.Inputs = r.Inputs;
-  data.Derived = DerivedOf(c.derive);
+  data.Derived = r.Derived;
   data.LiquidName = r.Liquid.Name;
   data.Solution = r.Liquid.atribute == kLiqSolution;
-  if (!r.Rated) WarnSheetNotRated();
-  else if (r.Design.codemistake != kCoilOk && !r.Design.messmistake.empty())
-    std::cerr << "coolsel-cli: внимание: " << r.Design.messmistake << "\n";
-  SetRatedFieldTexts(data, r.Design, r.Rated ? RatedFanNoise(r.Design) : std::nullopt);
+  if (kind != LCSheetKind::Table) SetRatedFieldTexts(data, r.Design, fanNoise);
+  return data;
 }
 
 Json WriteSheet(const SheetArgs& a, const Context& ctx) {
   const LCSheetKind kind = SheetKindOf<LCSheetKind>(a.sheet.kind);
-  LiqcoolerRating r;
-  RateLiqcooler(r, a.rate, ctx);
-  LCSheetData data;
-  Prepare(data, r, a.rate.cond);
-  if (kind == LCSheetKind::Table)
-    throw InputError("--kind table: технической таблицы подбора воздухоохладителей пока нет");
-  return WriteSheetFile(a.sheet, SheetOf(LCSheetContent, kind, data));
+  return WriteSheetFile(a.sheet, SheetOf(LCSheetContent, kind, Prepare(a, kind, ctx)));
 }
 
 const bool reg = RegisterCommands(76, [](CLI::App& app, Context& ctx) {

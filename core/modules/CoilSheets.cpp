@@ -1,7 +1,5 @@
 #include "modules/CoilSheets.h"
 
-#include <cmath>
-
 #include "properties/AirSpecifity.h"
 
 namespace coolsel {
@@ -18,14 +16,9 @@ const char* MaterialName(double thermalConductivity) {
 
 }  // namespace
 
-std::optional<double> RatedFanNoise(const FanCoilProperty& d) {
-  if (d.AirMethod != kAirFlowFans || d.FanNumber <= 0) return std::nullopt;
-  return std::nearbyint(10 * std::log10(double(d.FanNumber)) + d.FanProp.NoiseLevel);
-}
-
 CoilSheetLines::CoilSheetLines(Sheet& sheet, const LiquidCoilProperty& design,
                                const LiquidCoilConditions& in, double tliqOut, double volFlow,
-                               const TLiquid& liquid, DCDerived derived, const CoilSheetFields& fields)
+                               const TLiquid& liquid, LiquidDerived derived, const CoilSheetFields& fields)
     : s_(sheet),
       d_(design),
       in_(in),
@@ -47,19 +40,19 @@ void CoilSheetLines::Inputs() {
   if (fields_.Solution) s_.Add("Массовое содержание в растворе,%", f_.G(in_.Concentration));
   const std::string flow = f_.G(volFlow_ * 3600);
   switch (derived_) {
-    case DCDerived::TLiqIn:
+    case LiquidDerived::TLiqIn:
       s_.Add("Температура жидкости на выходе,°C", f_.G(tliqOut_));
       s_.Add("Расход жидкости, куб.м/ч", flow);
       break;
-    case DCDerived::TLiqOut:
+    case LiquidDerived::TLiqOut:
       s_.Add("Температура жидкости на входе,°C", f_.G(in_.TLiqIn));
       s_.Add("Расход жидкости, куб.м/ч", flow);
       break;
-    case DCDerived::Flow:
+    case LiquidDerived::Flow:
       s_.Add("Температура жидкости на входе,°C", f_.G(in_.TLiqIn));
       s_.Add("Температура жидкости на выходе,°C", f_.G(tliqOut_));
       break;
-    case DCDerived::Duty: break;
+    case LiquidDerived::Duty: break;
   }
   s_.Empty();
 }

@@ -14,11 +14,10 @@
 // properties are read from the builder's own copy of the liquid.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "engines/FanCoil.h"
-#include "modules/DrycoolerSelection.h"
+#include "modules/SelectionCommon.h"
 #include "modules/SheetLayout.h"
 #include "numerics/UnitUtil.h"
 #include "properties/Liquid.h"
@@ -37,16 +36,12 @@ struct CoilSheetFields {
   char Sep = ',';        // the system's decimal separator
 };
 
-// The configuration tab's sound level after "Расчет" of a fan design: 10·log10(fans) + the fan's
-// level, rounded (halves to even); none for a design with a given air flow.
-std::optional<double> RatedFanNoise(const FanCoilProperty& d);
-
 class CoilSheetLines {
  public:
   // `tliqOut` and `volFlow` (m³/s) are the conditions' (the family records name them apart);
   // `derived` is the liquid quantity the window derived, whose line the inputs leave out.
   CoilSheetLines(Sheet& sheet, const LiquidCoilProperty& design, const LiquidCoilConditions& in,
-                 double tliqOut, double volFlow, const TLiquid& liquid, DCDerived derived,
+                 double tliqOut, double volFlow, const TLiquid& liquid, LiquidDerived derived,
                  const CoilSheetFields& fields);
 
   const SheetFormat& format() const { return f_; }
@@ -80,7 +75,7 @@ class CoilSheetLines {
   const LiquidCoilConditions& in_;
   double tliqOut_, volFlow_;
   TLiquid liquid_;
-  DCDerived derived_;
+  LiquidDerived derived_;
   const CoilSheetFields& fields_;
   SheetFormat f_;
 };

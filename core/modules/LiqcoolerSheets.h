@@ -11,15 +11,12 @@
 #include "engines/Liqcooler.h"
 #include "modules/CoilSheets.h"
 #include "modules/LCInputs.h"
+#include "modules/LiqcoolerSelection.h"
 #include "modules/SheetLayout.h"
 
 namespace coolsel {
 
 enum class LCSheetKind { Table, Working, Customer };
-
-// The liquid quantity the window derives from the other three: the same four choices as the
-// dry-cooler window's.
-using LCDerived = DCDerived;
 
 // What the window holds when it prints (with the liquid and the field texts of CoilSheetFields;
 // for the table, the lines of its 56-row technical grid).

@@ -1,6 +1,7 @@
 // coolsel-cli liqcooler sheet: the customer sheet of a rated demo design written to PDF and read
 // back with pdftotext holds every line of the sheet with the rating's figures and stays Russian
-// in the English interface; the working sheet's own lines and title; refused input and files.
+// in the English interface; the technical table's and the working sheet's own lines and titles;
+// refused input and files.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -140,21 +141,41 @@ TEST_F(CliLiqcoolerSheet, CustomerSheetOfARatedDemoDesignHoldsEveryLine) {
   EXPECT_NE(ShellOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null").find("PT 2-500-7"), std::string::npos);
 }
 
-TEST_F(CliLiqcoolerSheet, WorkingSheetCarriesTheCoilBlock) {
-  const fs::path pdf = dir_ / "working.pdf";
-  const CliRun w = Cli("--format json liqcooler sheet" + kDemo + " --kind working --pdf '" + pdf.string() + "'");
-  ASSERT_EQ(w.code, 0) << w.err;
-  EXPECT_EQ(nlohmann::json::parse(w.out)["title"], "Выбранный жидкостный воздухоохладитель");
-  const std::vector<std::string> lines = PdfTextLines(pdf);
-  for (const auto& [label, value] : std::vector<std::pair<std::string, std::string>>{
-           {"Название", "Выбранный жидкостный воздухоохладитель"},
-           {"Температура на входе,°C", "7,0"},
-           {"ТЕПЛООБМЕННАЯ РЕШЁТКА", ""},
-           {"Количество рядов, шт", "6"},
-           {"Шаг ламели, мм", "7,000"},
-           {"Количество вентиляторов в воздухоохладителе, шт", "2"},
-           {"СРЕДНИЕ СВОЙСТВА ВОЗДУХА", ""}})
-    EXPECT_NE(FindPdfLine(lines, 0, label, value), -1) << label;
+TEST_F(CliLiqcoolerSheet, TableAndWorkingSheetsCarryTheirOwnLines) {
+  struct Case {
+    const char* kind;
+    std::string title;  // "" for the technical table's, which carries the date
+    std::vector<std::pair<std::string, std::string>> lines;
+  };
+  const Case cases[] = {
+      {"table", "",
+       {{"Параметр", "Значение"},
+        {"Название жидкостного воздухоохладителя", "PT 2-500-7"},
+        {"Производительность явная, кВт", ""},
+        {"Уровень шума на расстояние 10,мдБа", ""},
+        {"Тип охладителя", "Кубический потолочный"}}},
+      {"working", "Выбранный жидкостный воздухоохладитель",
+       {{"Название", "Выбранный жидкостный воздухоохладитель"},
+        {"Температура на входе,°C", "7,0"},
+        {"ТЕПЛООБМЕННАЯ РЕШЁТКА", ""},
+        {"Количество рядов, шт", "6"},
+        {"Шаг ламели, мм", "7,000"},
+        {"Количество вентиляторов в воздухоохладителе, шт", "2"},
+        {"СРЕДНИЕ СВОЙСТВА ВОЗДУХА", ""}}},
+  };
+  for (const Case& c : cases) {
+    const fs::path pdf = dir_ / (std::string(c.kind) + ".pdf");
+    const CliRun w = Cli("--format json liqcooler sheet" + kDemo + " --kind " + c.kind + " --pdf '" + pdf.string() + "'");
+    ASSERT_EQ(w.code, 0) << w.err;
+    const std::string title = nlohmann::json::parse(w.out)["title"];
+    if (c.title.empty()) {
+      EXPECT_EQ(title.rfind("PT 2-500-7 рас\x63\xD1\x87итано ", 0), 0u) << title;
+    } else {
+      EXPECT_EQ(title, c.title);
+    }
+    const std::vector<std::string> lines = PdfTextLines(pdf);
+    for (const auto& [label, value] : c.lines) EXPECT_NE(FindPdfLine(lines, 0, label, value), -1) << c.kind << ": " << label;
+  }
 }
 
 TEST_F(CliLiqcoolerSheet, RefusesBadInputAndUnwritableFiles) {
