@@ -20,6 +20,19 @@ void AddSheetOptions(CLI::App& cmd, SheetOptions& o) {
   cmd.add_option("--pdf", o.pdf, "PDF file to write (replaced only when complete)")->required();
 }
 
+void PrintWarnings(const std::vector<std::string>& messages) {
+  for (const std::string& m : messages) std::cerr << "coolsel-cli: внимание: " << m << "\n";
+}
+
+void SetTableTexts(SelectionTableTexts& t, const LiquidCoilConditions& in, double rh, const liq& chosen,
+                   char sep) {
+  t.Height = FormatGeneral(in.Height, sep);
+  t.Humidity = FormatGeneral(rh, sep);
+  t.Concentration = FormatGeneral(in.Concentration, sep);
+  t.LiquidName = chosen.Name;
+  t.Solution = chosen.atribute == kLiqSolution;
+}
+
 void WarnSheetNotRated() {
   std::cerr << "coolsel-cli: внимание: расчет остановлен, лист показывает значения до расчета\n";
 }

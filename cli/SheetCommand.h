@@ -6,10 +6,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/Cli.h"
 #include "gui/SheetPainter.h"
 #include "modules/CoilSheets.h"
+#include "modules/SelectionCommon.h"
 
 namespace coolsel::cli {
 
@@ -29,6 +31,13 @@ Kind SheetKindOf(const std::string& kind) {
   if (kind == "working") return Kind::Working;
   return Kind::Customer;
 }
+
+// Prints the model's messages on standard error as warnings.
+void PrintWarnings(const std::vector<std::string>& messages);
+
+// The condition texts of a technical table as the window's fields show them (`rh` in %).
+void SetTableTexts(SelectionTableTexts& t, const LiquidCoilConditions& in, double rh, const liq& chosen,
+                   char sep);
 
 // Says on standard error that the rating stopped (the fans cannot move the air) and the sheet
 // shows the design as it was before.

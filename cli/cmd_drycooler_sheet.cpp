@@ -52,10 +52,6 @@ DrycoolerProperty LoadDesign(const DesignSource& s, const Context& ctx) {
   return PickFromList(list, s, "драйкулер", FindDrycooler);
 }
 
-void PrintWarnings(const std::vector<std::string>& messages) {
-  for (const std::string& m : messages) std::cerr << "coolsel-cli: внимание: " << m << "\n";
-}
-
 // The window's state when it prints: conditions, the rated design and the fields the sheet quotes.
 DCSheetData Prepare(const SheetArgs& a, const Context& ctx) {
   DCSheetData data;
@@ -104,11 +100,7 @@ DCSheetData Prepare(const SheetArgs& a, const Context& ctx) {
     // A result of the selection, shown in the technical table.
     PrintWarnings(RateForSelection(d, in, in.Liquid, kSep));
     DCTableTexts t;
-    t.Height = FormatGeneral(in.Height, kSep);
-    t.Humidity = FormatGeneral(c.rh, kSep);
-    t.Concentration = FormatGeneral(in.Concentration, kSep);
-    t.LiquidName = data.LiquidName;
-    t.Solution = data.Solution;
+    SetTableTexts(t, in, c.rh, chosen, kSep);
     data.TechTable = DCTechTable(d, in, in.Liquid, t, kSep);
     return data;
   }

@@ -24,10 +24,6 @@ struct SheetArgs {
   SheetOptions sheet;
 };
 
-void PrintWarnings(const std::vector<std::string>& messages) {
-  for (const std::string& m : messages) std::cerr << "coolsel-cli: внимание: " << m << "\n";
-}
-
 // The window's technical grid with the design as a selection result.
 TTechar TechTable(LiqcoolerRating& r, const RateConditions& c) {
   LiqcoolerProperty& d = r.Design;
@@ -35,11 +31,7 @@ TTechar TechTable(LiqcoolerRating& r, const RateConditions& c) {
   const char sep = d.DecimalSeparator;
   PrintWarnings(LCRateForSelection(d, in, in.Liquid, sep));
   LCTableTexts t;
-  t.Height = FormatGeneral(in.Height, sep);
-  t.Humidity = FormatGeneral(c.rh, sep);
-  t.Concentration = FormatGeneral(in.Concentration, sep);
-  t.LiquidName = r.Liquid.Name;
-  t.Solution = r.Liquid.atribute == kLiqSolution;
+  SetTableTexts(t, in, c.rh, r.Liquid, sep);
   t.Distance = FormatGeneral(c.distance, sep);
   LCFilters f;
   f.Distance = c.distance;

@@ -155,8 +155,7 @@ TEST_F(CliLiqcoolerSheet, TableAndWorkingSheetsCarryTheirOwnLines) {
         {"Уровень шума на расстояние 10,мдБа", ""},
         {"Тип охладителя", "Кубический потолочный"}}},
       {"working", "Выбранный жидкостный воздухоохладитель",
-       {{"Название", "Выбранный жидкостный воздухоохладитель"},
-        {"Температура на входе,°C", "7,0"},
+       {{"Температура на входе,°C", "7,0"},
         {"ТЕПЛООБМЕННАЯ РЕШЁТКА", ""},
         {"Количество рядов, шт", "6"},
         {"Шаг ламели, мм", "7,000"},
@@ -175,6 +174,11 @@ TEST_F(CliLiqcoolerSheet, TableAndWorkingSheetsCarryTheirOwnLines) {
     }
     const std::vector<std::string> lines = PdfTextLines(pdf);
     for (const auto& [label, value] : c.lines) EXPECT_NE(FindPdfLine(lines, 0, label, value), -1) << c.kind << ": " << label;
+    if (c.title.empty()) continue;
+    // The sheet's name is wider than the value column on A4: it wraps onto the next line.
+    const int name = FindPdfLine(lines, 0, "Название", "Выбранный жидкостный");
+    ASSERT_NE(name, -1);
+    EXPECT_EQ(lines[std::size_t(name) + 1], "воздухоохладитель");
   }
 }
 
