@@ -3,10 +3,6 @@
 // prints: the technical table ("Печать") shows it as a selection result, the working sheet
 // ("Пром распечатка") and the customer sheet ("Печать расчета") as the configured design after
 // "Расчет".
-#include <QDateTime>
-#include <QFont>
-#include <QGuiApplication>
-#include <QLocale>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -16,8 +12,8 @@
 #include "cli/Cli.h"
 #include "cli/CoilRateCommon.h"
 #include "cli/DesignFile.h"
+#include "cli/SheetCommand.h"
 #include "engines/Drycooler.h"
-#include "gui/DrycoolerSheets.h"
 #include "modules/DCInputs.h"
 #include "modules/DCList.h"
 #include "modules/DrycoolerSelection.h"
@@ -35,9 +31,7 @@ constexpr ConditionDefaults kDefaults{30, 0, 45, 40, 20, 100};
 struct SheetArgs {
   DesignSource source;
   RateConditions cond;
-  std::string kind = "customer";
-  std::string lang = "ru";
-  std::string pdf;
+  SheetOptions sheet;
 };
 
 DrycoolerProperty LoadDesign(const DesignSource& s, const Context& ctx) {
@@ -51,25 +45,10 @@ DrycoolerProperty LoadDesign(const DesignSource& s, const Context& ctx) {
   return PickFromListFile(s, ReadDCListFile, "драйкулер", FindDrycooler);
 }
 
-DCDerived DerivedOf(const std::string& derive) {
-  if (derive == "tin") return DCDerived::TLiqIn;
-  if (derive == "flow") return DCDerived::Flow;
-  return DCDerived::TLiqOut;
-}
-
-DCSheetKind KindOf(const std::string& kind) {
-  if (kind == "table") return DCSheetKind::Table;
-  if (kind == "working") return DCSheetKind::Working;
-  return DCSheetKind::Customer;
-}
-
-void PrintWarnings(const std::vector<std::string>& messages) {
-  for (const std::string& m : messages) std::cerr << "coolsel-cli: внимание: " << m << "\n";
-}
-
 // The window's state when it prints: conditions, the rated design and the fields the sheet quotes.
 DCSheetData Prepare(const SheetArgs& a, const Context& ctx) {
   DCSheetData data;
+  data.Sep = kSep;
   DrycoolerProperty& d = data.Design;
   d = LoadDesign(a.source, ctx);
   const std::vector<liq> liquids = LoadLiquids(ctx);
@@ -110,15 +89,11 @@ DCSheetData Prepare(const SheetArgs& a, const Context& ctx) {
   if (!checks.Message().empty()) std::cerr << checks.Message();
 
   d.DecimalSeparator = kSep;
-  if (KindOf(a.kind) == DCSheetKind::Table) {
+  if (SheetKindOf<DCSheetKind>(a.sheet.kind) == DCSheetKind::Table) {
     // A result of the selection, shown in the technical table.
     PrintWarnings(RateForSelection(d, in, in.Liquid, kSep));
     DCTableTexts t;
-    t.Height = FormatGeneral(in.Height, kSep);
-    t.Humidity = FormatGeneral(c.rh, kSep);
-    t.Concentration = FormatGeneral(in.Concentration, kSep);
-    t.LiquidName = data.LiquidName;
-    t.Solution = data.Solution;
+    SetTableTexts(t, in, c.rh, chosen, kSep);
     data.TechTable = DCTechTable(d, in, in.Liquid, t, kSep);
     return data;
   }
@@ -129,43 +104,14 @@ DCSheetData Prepare(const SheetArgs& a, const Context& ctx) {
   if (r.Code != kCoilOk && !r.Message.empty()) PrintWarnings({r.Message});
   std::optional<double> fanNoise;
   if (r.Rated) fanNoise = ConfiguredDetails(d, in, in.Liquid).FanNoise;
-  else std::cerr << "coolsel-cli: внимание: расчет остановлен, лист показывает значения до расчета\n";
-  // The configuration tab's fields as the rating leaves them.
-  const double noise = fanNoise.value_or(d.NoiseLevel);
-  if (noise != 0) data.NoiseText = FormatGeneral(noise, kSep);
-  data.DimensionsText = d.Dimentions;
-  if (d.massadd2 != 0) data.TotalMassText = FormatFixed(d.massadd2, 15, 2, kSep);
-  data.ConnectionsText = d.InOutDimentions;
+  else WarnSheetNotRated();
+  SetRatedFieldTexts(data, d, fanNoise);
   return data;
 }
 
 Json WriteSheet(const SheetArgs& a, const Context& ctx) {
-  const DCSheetKind kind = KindOf(a.kind);
   DCSheetData data = Prepare(a, ctx);
-  data.Sep = kSep;
-
-  // Fonts need a GUI application; without a display the offscreen platform serves.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "coolsel-cli";
-  static char* argv[] = {name, nullptr};
-  // Qt's own notes (no runtime folder and the like) are not the command's business.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << "coolsel-cli: " << text.toStdString() << "\n";
-  });
-  QGuiApplication app(argc, argv);
-  // The sheets are Russian: the date as a Russian system writes it.
-  data.DateTime = QLocale(QLocale::Russian, QLocale::Russia)
-                      .toString(QDateTime::currentDateTime(), QStringLiteral("dd.MM.yyyy H:mm:ss"))
-                      .toStdString();
-  // A small field font, as the window's: the values at 80 widths of "A" keep room on the page.
-  QFont font = QGuiApplication::font();
-  font.setPointSize(7);
-
-  QString error;
-  if (!WriteDrycoolerSheetPdf(QString::fromStdString(a.pdf), font, kind, data, &error))
-    throw FileError(error.toStdString());
-  return Json{{"pdf", a.pdf}, {"kind", a.kind}, {"title", DCSheetContent(kind, data).Title}};
+  return WriteSheetFile(a.sheet, SheetOf(DCSheetContent, SheetKindOf<DCSheetKind>(a.sheet.kind), data));
 }
 
 const bool reg = RegisterCommands(71, [](CLI::App& app, Context& ctx) {
@@ -180,13 +126,7 @@ const bool reg = RegisterCommands(71, [](CLI::App& app, Context& ctx) {
   AddDesignOptions(*cmd, a->source,
                    "Design file (JSON), as for drycooler rate", "Dry-cooler list file (.DCList)");
   AddConditionOptions(*cmd, a->cond, kDefaults);
-  cmd->add_option("--kind", a->kind, "Which sheet")
-      ->check(CLI::IsMember({"table", "working", "customer"}))
-      ->capture_default_str();
-  cmd->add_option("--lang", a->lang, "Interface language; the sheet's texts stay Russian")
-      ->check(CLI::IsMember({"ru", "en"}))
-      ->capture_default_str();
-  cmd->add_option("--pdf", a->pdf, "PDF file to write (replaced only when complete)")->required();
+  AddSheetOptions(*cmd, a->sheet);
   cmd->callback([&ctx, a] { PrintObject(WriteSheet(*a, ctx), ctx, std::cout); });
 });
 

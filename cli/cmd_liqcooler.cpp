@@ -14,6 +14,7 @@
 #include "cli/Cli.h"
 #include "cli/CoilRateCommon.h"
 #include "cli/DesignFile.h"
+#include "cli/LiqcoolerRate.h"
 #include "engines/Liqcooler.h"
 #include "modules/LCInputs.h"
 #include "modules/LCList.h"
@@ -46,30 +47,10 @@ LiqcoolerProperty DesignFromFile(const std::string& path, const Context& ctx) {
 
 // --- The rating ---
 
-Json Rate(const DesignSource& source, const RateConditions& c, double frostMm, const Context& ctx) {
-  LiqcoolerProperty d =
-      LoadDesign(source, ctx, DesignFromFile, ReadLCListFile, "воздухоохладитель", FindLiqcooler);
-  const std::vector<liq> liquids = LoadLiquids(ctx);
-  const liq& chosen = ChooseLiquid(liquids, c.liquid, ctx);
-
-  RateMessages messages;
-  const MessageSink sink = messages.sink();
-  LCInputs in;
-  SetConditions(in, &LCInputs::LiqVolFlow, chosen, sink, ValuesOf(c, kDefaults));
-  RefuseGivenDerived(c);
-  in.Dfrost = frostMm / 1000;
-  if (const std::string frost = LCFrostBlocksAir(in.Dfrost, d.Geom); !frost.empty())
-    throw InputError("--frost: " + frost);
-  const LCDerived derived = DerivedOf(c.derive);
-  bool converged = true;
-  LCDeriveAsShown(in, derived, in.Liquid, &converged);
-  WarnUnsettled(converged);
-  FinishChecks(LCCheckMainInputs(in, derived, in.Liquid, kSep));
-
-  d.Bind(in);
-  d.Messages = sink;
-  d.DecimalSeparator = kSep;
-
+// The rating's figures under the model's field names, in the model's units.
+Json RateJson(const LiqcoolerRating& r, const RateConditions& c) {
+  const LiqcoolerProperty& d = r.Design;
+  const LCInputs& in = r.Inputs;
   Json out{{"Name", d.Name},
            {"SeriaDC", d.SeriaDC},
            {"TypeDC", d.TypeDC},
@@ -77,18 +58,11 @@ Json Rate(const DesignSource& source, const RateConditions& c, double frostMm, c
            {"CoilNumber", d.CoilNumber},
            {"FanNumber", d.FanNumber}};
   if (d.AirMethod == kAirFlowFans) out["FanName"] = d.FanProp.FanName;
-  ConditionsJson(out, chosen.Name, in, in.TLiqOut, in.LiqVolFlow, in.Duty, c.derive);
+  ConditionsJson(out, r.Liquid.Name, in, in.TLiqOut, in.LiqVolFlow, in.Duty, c.derive);
   out["Dfrost"] = in.Dfrost;
   out["MoistureContent"] = MoistureContent(in.Humidity, in.TAir, in.Height);
   out["AirPressure"] = AirPressure(in.Height, in.TAir);
-
-  // The window's "Расчет": air flow, then power and capacity when the fans can move the air; with
-  // the outlet derived the air is humid and the design keeps the sensible part and the condensate.
-  const SingleCapacity r = LCRateConfigured(d, in, in.Liquid, derived, d.CoilPower, kSep);
-  for (const std::string& m : r.Messages) Report(sink, m);
-  if (!AirFlowJson(out, d, r, messages)) return out;
-  d.SecRes = d.tliqoutlet;
-  KeepRated(d, r, in, in.Dfrost);
+  if (!AirFlowJson(out, d, r.Capacity, r.Messages)) return out;
   out["Capacity"] = d.Capacity;
   out["CapacitySensible"] = d.CapacitySensible;
   out["Humidityinlet"] = d.Humidityinlet;
@@ -99,16 +73,12 @@ Json Rate(const DesignSource& source, const RateConditions& c, double frostMm, c
   out["StreamLenght"] = d.StreamLenght;
   out["Price"] = d.Price;
   out["DefrostPrice"] = d.DefrostPrice;
-  if (!messages.list.empty()) out["messages"] = messages.list;
+  if (!r.Messages.list.empty()) out["messages"] = r.Messages.list;
   return out;
 }
 
-struct RateArgs : RateCommandArgs<RateConditions> {
-  double frost = 0;  // mm
-};
-
 const bool reg = RegisterCommands(75, [](CLI::App& app, Context& ctx) {
-  auto a = std::make_shared<RateArgs>();
+  auto a = std::make_shared<LiqcoolerRateArgs>();
   CLI::App* rate = &AddRateCommand(
       app, "liqcooler", "Liquid (brine) air coolers: rating of one design",
       "Rate one liquid air cooler as the liquid-cooler window does: air flow (on the fan curve, "
@@ -120,15 +90,63 @@ const bool reg = RegisterCommands(75, [](CLI::App& app, Context& ctx) {
       "derived one first set from the duty; the rating's own are tliqinlet, tliqoutlet and "
       "LiqVolFlow. Output in the model's units: W, m3/s, kg/s, Pa, C, kg/kg, fractions, m3, m2, kg, "
       "dB(A)");
-  AddDesignOptions(*rate, a->source,
+  AddLiqcoolerRateOptions(*rate, *a);
+  rate->callback([&ctx, a] {
+    LiqcoolerRating r;
+    RateLiqcooler(r, *a, ctx);
+    PrintObject(RateJson(r, a->cond), ctx, std::cout);
+  });
+});
+
+}  // namespace
+
+void AddLiqcoolerRateOptions(CLI::App& cmd, LiqcoolerRateArgs& a) {
+  AddDesignOptions(cmd, a.source,
                    "Design file (JSON): the dry-cooler design fields (CoilNumber, DiamColl, "
                    "DiamInOutlet, InletNumber, AirFlowx or FanNumber with FanName or FanProp, ...), "
                    "Geom, and SeriaDC, DefrostPower, StreamLenght, DefrostPrice",
                    "Liquid-cooler list file (LiqCoolers/LiqCoolers/Main.DCList, .LCList)");
-  AddConditionOptions(*rate, a->cond, kDefaults);
-  rate->add_option("--frost", a->frost, "Frost (ice) layer on the fins, mm")->capture_default_str();
-  rate->callback([&ctx, a] { PrintObject(Rate(a->source, a->cond, a->frost, ctx), ctx, std::cout); });
-});
+  AddConditionOptions(cmd, a.cond, kDefaults);
+  cmd.add_option("--frost", a.frost, "Frost (ice) layer on the fins, mm")->capture_default_str();
+}
 
-}  // namespace
+void PrepareLiqcooler(LiqcoolerRating& r, const LiqcoolerRateArgs& a, const Context& ctx) {
+  const RateConditions& c = a.cond;
+  LiqcoolerProperty& d = r.Design;
+  d = LoadDesign(a.source, ctx, DesignFromFile, ReadLCListFile, "воздухоохладитель", FindLiqcooler);
+  const std::vector<liq> liquids = LoadLiquids(ctx);
+  r.Liquid = ChooseLiquid(liquids, c.liquid, ctx);
+
+  const MessageSink sink = r.Messages.sink();
+  LCInputs& in = r.Inputs;
+  SetConditions(in, &LCInputs::LiqVolFlow, r.Liquid, sink, ValuesOf(c, kDefaults));
+  RefuseGivenDerived(c);
+  in.Dfrost = a.frost / 1000;
+  if (const std::string frost = LCFrostBlocksAir(in.Dfrost, d.Geom); !frost.empty())
+    throw InputError("--frost: " + frost);
+  r.Derived = DerivedOf(c.derive);
+  bool converged = true;
+  LCDeriveAsShown(in, r.Derived, in.Liquid, &converged);
+  WarnUnsettled(converged);
+  FinishChecks(LCCheckMainInputs(in, r.Derived, in.Liquid, kSep));
+
+  d.Bind(in);
+  d.Messages = sink;
+  d.DecimalSeparator = kSep;
+}
+
+void RateLiqcooler(LiqcoolerRating& r, const LiqcoolerRateArgs& a, const Context& ctx) {
+  PrepareLiqcooler(r, a, ctx);
+  LiqcoolerProperty& d = r.Design;
+  LCInputs& in = r.Inputs;
+  const MessageSink& sink = d.Messages;
+  // The window's "Расчет": air flow, then power and capacity when the fans can move the air; with
+  // the outlet derived the air is humid and the design keeps the sensible part and the condensate.
+  r.Capacity = LCRateConfigured(d, in, in.Liquid, r.Derived, d.CoilPower, kSep);
+  for (const std::string& m : r.Capacity.Messages) Report(sink, m);
+  if (!r.Capacity.Rated) return;
+  d.SecRes = d.tliqoutlet;
+  KeepRated(d, r.Capacity, in, in.Dfrost);
+}
+
 }  // namespace coolsel::cli

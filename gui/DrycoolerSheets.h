@@ -1,36 +1,24 @@
-// Printing the dry-cooler window's sheets: the pages laid out by the core are painted on any paged
-// device (a printer chosen in the print dialog, or a PDF file), one spooled document per print.
+// Printing the dry-cooler window's sheets through the shared sheet painter (SheetPainter.h).
 #pragma once
 
 #include <QFont>
 #include <QString>
 
+#include "gui/SheetPainter.h"
 #include "modules/DrycoolerSheets.h"
-
-class QPagedPaintDevice;
-class QWidget;
 
 namespace coolsel {
 
-// The current date and time as the system writes them.
-std::string CurrentSheetDateTime();
-
-// The page measures of `font` on `device`: the height and width of "A", the printable area's
-// offsets, the page width and the printable height, in device pixels.
-SheetMeasures MeasureSheetPage(QPagedPaintDevice& device, const QFont& font);
-
-// Paints every page of the sheet on `device` (a QPrinter or a QPdfWriter, whose document title
-// is set) in `font`, the font the window prints with. An empty DateTime of `data` is the current
-// one. False when the device cannot be painted on.
+// Paints the sheet on `device` (a QPrinter or a QPdfWriter) in `font`, the font the window prints
+// with. An empty DateTime of `data` is the current one.
 bool PaintDrycoolerSheet(QPagedPaintDevice& device, const QFont& font, DCSheetKind kind,
                          const DCSheetData& data);
 
-// Writes the sheet as a PDF file: to a temporary file beside `path`, renamed over it only when
-// complete. False with the reason in `error` otherwise.
+// Writes the sheet as a PDF file, replaced only when complete.
 bool WriteDrycoolerSheetPdf(const QString& path, const QFont& font, DCSheetKind kind,
                             const DCSheetData& data, QString* error = nullptr);
 
-// Shows the print dialog (a printer or a PDF file); Cancel prints nothing. True when printed.
+// Shows the print dialog; Cancel prints nothing. True when printed.
 bool PrintDrycoolerSheet(QWidget* parent, DCSheetKind kind, const DCSheetData& data,
                          const QFont& font);
 

@@ -24,12 +24,6 @@ json SelectJson(const std::string& args) {
   return r.code == 0 ? json::parse(r.out) : json::array();
 }
 
-std::vector<std::string> Names(const json& rows) {
-  std::vector<std::string> n;
-  for (const json& r : rows) n.push_back(r["Name"]);
-  return n;
-}
-
 struct Demo {
   LiqCoolerList list;
   LCInputs in;

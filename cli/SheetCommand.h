@@ -1,0 +1,55 @@
+// What the sheet commands (drycooler sheet, liqcooler sheet) share: the options that choose the
+// sheet and its file, the configuration tab's field texts as a rating leaves them, and the
+// writing of the PDF without a display (Qt's offscreen platform, the window's small field font,
+// the date as a Russian system writes it).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/Cli.h"
+#include "gui/SheetPainter.h"
+#include "modules/CoilSheets.h"
+#include "modules/SelectionCommon.h"
+
+namespace coolsel::cli {
+
+struct SheetOptions {
+  std::string kind = "customer";  // table, working or customer
+  std::string lang = "ru";
+  std::string pdf;
+};
+
+// --kind, --lang (the sheets' texts stay Russian), --pdf (required).
+void AddSheetOptions(CLI::App& cmd, SheetOptions& o);
+
+// The sheet a --kind value names, in a family's enum of Table, Working and Customer.
+template <class Kind>
+Kind SheetKindOf(const std::string& kind) {
+  if (kind == "table") return Kind::Table;
+  if (kind == "working") return Kind::Working;
+  return Kind::Customer;
+}
+
+// Prints the model's messages on standard error as warnings.
+void PrintWarnings(const std::vector<std::string>& messages);
+
+// The condition texts of a technical table as the window's fields show them (`rh` in %).
+void SetTableTexts(SelectionTableTexts& t, const LiquidCoilConditions& in, double rh, const liq& chosen,
+                   char sep);
+
+// Says on standard error that the rating stopped (the fans cannot move the air) and the sheet
+// shows the design as it was before.
+void WarnSheetNotRated();
+
+// The field texts a rated design leaves on the configuration tab: the sound level (`noise`, the
+// fans' after a rating, else the design's own; none when 0), the dimensions, the total mass (2
+// decimals; none when 0) and the connections.
+void SetRatedFieldTexts(CoilSheetFields& f, const LiquidCoilProperty& d, std::optional<double> noise);
+
+// Writes the sheet to the file of --pdf (a FileError when it cannot) and returns what the command
+// prints: the file, the kind and the sheet's title.
+Json WriteSheetFile(const SheetOptions& o, const SheetContent& content);
+
+}  // namespace coolsel::cli

@@ -1,0 +1,49 @@
+#include "PdfText.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+bool HavePdfToText() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
+
+std::string ShellOutput(const std::string& cmd) {
+  std::string out;
+  if (FILE* f = ::popen(cmd.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+    ::pclose(f);
+  }
+  return out;
+}
+
+std::string Squeeze(const std::string& s) {
+  std::string r;
+  for (char c : s)
+    if (c != ' ' && c != '.' && c != '\t') r.push_back(c);
+  return r;
+}
+
+std::vector<std::string> PdfTextLines(const std::filesystem::path& pdf) {
+  const std::string text = ShellOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i)
+    if (i == text.size() || text[i] == '\n' || text[i] == '\f') {
+      lines.push_back(Squeeze(text.substr(start, i - start)));
+      start = i + 1;
+    }
+  return lines;
+}
+
+int FindPdfLine(const std::vector<std::string>& lines, std::size_t from, const std::string& label,
+                const std::string& value, bool heading) {
+  const std::string l = Squeeze(label), v = Squeeze(value);
+  for (std::size_t i = from; i < lines.size(); ++i) {
+    const std::string& s = lines[i];
+    if (heading && s != l) continue;
+    if (s.rfind(l, 0) == 0 && s.size() >= l.size() + v.size() &&
+        s.compare(s.size() - v.size(), v.size(), v) == 0)
+      return int(i);
+  }
+  return -1;
+}
