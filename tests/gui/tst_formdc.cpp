@@ -204,6 +204,18 @@ class TestFormDC : public QObject {
     QVERIFY(form.PanelOCA->isHidden());
     QCOMPARE(g->columnCount(), 9);
     QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("Теплопередача,кВт"));
+    // At the window's size every heading is whole: its lines fit the column, the header holds
+    // them all, and the columns fit the grid.
+    auto* header = qobject_cast<WrapHeaderView*>(g->horizontalHeader());
+    QVERIFY(header);
+    for (int c = 0; c < 9; ++c) {
+      const QStringList lines = header->HeadingLines(c);
+      QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')), g->horizontalHeaderItem(c)->text().remove(QLatin1Char(' ')));
+      for (const QString& line : lines)
+        QVERIFY2(header->fontMetrics().horizontalAdvance(line) <= header->TextWidth(header->sectionSize(c)), qPrintable(line));
+      QVERIFY(header->height() >= header->HeightForLines(int(lines.size())));
+      QVERIFY(header->sectionViewportPosition(c) + header->sectionSize(c) <= g->viewport()->width());
+    }
     QStringList names;
     for (int r = 0; r < g->rowCount(); ++r) names << Cell(g, r, 0);
     QCOMPARE(names, (QStringList{"I-3-1500", "I-3-2500-EC", "I-4-2500-Q", "I-4-2500", "V-4-1500", "V-3-2500", "V-4-2500"}));
