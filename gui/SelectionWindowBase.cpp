@@ -445,7 +445,39 @@ void SelectionWindowBase::FlushMessages(const std::vector<std::string>& modelMes
   for (const std::string& m : all) ShowMessage(this, Q(m));
 }
 
-// --- The two states of the selection tab ---
+// --- The selection tab ---
+
+void SelectionWindowBase::BuildSelectionFrame(QWidget* tab, QWidget* conditions, QPushButton* choose, int leftWidth) {
+  choose->setMinimumHeight(34);
+  ButtonStop->setMinimumHeight(34);
+  auto* runButtons = new QHBoxLayout();
+  runButtons->addWidget(choose, 3);
+  runButtons->addWidget(ButtonStop, 1);
+  auto* left = new QVBoxLayout();
+  left->addWidget(conditions);
+  left->addLayout(runButtons);
+  left->addWidget(ProgressBar1);
+  left->addStretch(1);
+  auto* leftBox = new QWidget(tab);
+  leftBox->setLayout(left);
+  leftBox->setFixedWidth(leftWidth);
+
+  StringGridList->setParent(tab);
+  auto* nav = new QHBoxLayout();
+  nav->addWidget(ButtonPrev);
+  nav->addWidget(ButtonNext);
+  nav->addWidget(Label67, 1);
+  nav->addStretch(0);  // keeps the column free to grow while the navigation is hidden
+  auto* right = new QVBoxLayout();
+  right->addWidget(PanelsBox, 1);
+  right->addLayout(nav);
+  right->addWidget(StringGridList, 1);
+
+  auto* root = new QHBoxLayout(tab);
+  root->addWidget(leftBox);
+  root->addLayout(right, 1);
+}
+
 
 void SelectionWindowBase::ShowInputState() {
   StringGridList->hide();
@@ -802,6 +834,13 @@ QLineEdit* SelectionWindowBase::NumberEdit(const QString& text) {
     FixDecimalSeparator(t, DecimalSep());
     if (Q(t) != e->text()) e->setText(Q(t));
   });
+  return e;
+}
+
+QLineEdit* SelectionWindowBase::ConditionEdit(const QString& text, bool runsChangeOnLeave) {
+  QLineEdit* e = NumberEdit(text);
+  connect(e, &QLineEdit::textChanged, this, [this] { ChangeInputs(); });
+  if (runsChangeOnLeave) connect(e, &QLineEdit::editingFinished, this, [this] { ChangeInputs(); });
   return e;
 }
 

@@ -324,6 +324,9 @@ class SelectionWindowBase : public QMainWindow {
   // minimum…maximum; `stepped` runs after each step of the pair.
   QLineEdit* IntegerEdit(const QString& text, QWidget** box = nullptr, int minimum = 0, int maximum = INT_MAX,
                          std::function<void()> stepped = {});
+  // A condition or filter field: every change runs ChangeInputs, and with `runsChangeOnLeave`
+  // leaving it does too.
+  QLineEdit* ConditionEdit(const QString& text, bool runsChangeOnLeave = false);
   // The default text of a field with a decimal fraction, in the locale's separator.
   static QString Dec(const char* text);
 
@@ -382,7 +385,12 @@ class SelectionWindowBase : public QMainWindow {
   // The configured design (none yet).
   virtual LiquidCoilProperty* CurrentDesign() = 0;
 
-  // --- The selection tab's two states ---
+  // --- The selection tab ---
+  // Its frame: on the left the family's conditions (locked while a run reads them), `choose`
+  // ("Подбор") with "Стоп" and the progress bar, `leftWidth` pixels wide; on the right PanelsBox
+  // (made and filled by the family) before a run, the navigation and the result grid after it.
+  void BuildSelectionFrame(QWidget* tab, QWidget* conditions, QPushButton* choose, int leftWidth);
+  // The two states:
   // Input: the picture panels; results: the grid, "<", ">" and the current name, and the
   // technical and drawing tabs.
   void ShowInputState();

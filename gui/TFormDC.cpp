@@ -131,13 +131,6 @@ TFormDC::TFormDC(AppContext& app, QWidget* parent) : SelectionWindowBase(app, pa
   building_ = false;
 }
 
-QLineEdit* TFormDC::ConditionEdit(const QString& text, bool runsChangeOnLeave) {
-  QLineEdit* e = NumberEdit(text);
-  connect(e, &QLineEdit::textChanged, this, [this] { ChangeInputs(); });
-  if (runsChangeOnLeave) connect(e, &QLineEdit::editingFinished, this, [this] { ChangeInputs(); });
-  return e;
-}
-
 void TFormDC::BuildSelectionTab() {
   TabSelect = new QWidget(this);
   AmbientConditionsLabel = Caption(QString(), TabSelect);
@@ -264,9 +257,7 @@ void TFormDC::BuildSelectionTab() {
   }
 
   choose = new QPushButton(TabSelect);
-  choose->setMinimumHeight(34);
   connect(choose, &QPushButton::clicked, this, [this] { chooseClick(); });
-  ButtonStop->setMinimumHeight(34);
 
   // The conditions and filters sit in a box of their own, locked while a run reads them.
   conditionsBox_ = new QWidget(TabSelect);
@@ -281,21 +272,11 @@ void TFormDC::BuildSelectionTab() {
   conditions->addLayout(groups);
   conditions->addLayout(limits);
   conditions->addLayout(lists);
-  auto* runButtons = new QHBoxLayout();
-  runButtons->addWidget(choose, 3);
-  runButtons->addWidget(ButtonStop, 1);
-  auto* left = new QVBoxLayout();
-  left->addWidget(conditionsBox_);
-  left->addLayout(runButtons);
-  left->addWidget(ProgressBar1);
-  left->addStretch(1);
-  auto* leftBox = new QWidget(TabSelect);
-  leftBox->setLayout(left);
-  leftBox->setFixedWidth(470);
 
-  // The right side shows the type panels before a run and the results after it.
-  PanelOCA = new PicturePanel(DrawFlat, TabSelect);
-  PanelVDC = new PicturePanel(DrawV, TabSelect);
+  // The type panels, side by side.
+  PanelsBox = new QWidget(TabSelect);
+  PanelOCA = new PicturePanel(DrawFlat, PanelsBox);
+  PanelVDC = new PicturePanel(DrawV, PanelsBox);
   PanelOCA->setToolTip(QStringLiteral("Плоский"));
   PanelVDC->setToolTip(QStringLiteral("V-образный"));
   CheckboxOCA = new QCheckBox(PanelOCA);
@@ -307,28 +288,11 @@ void TFormDC::BuildSelectionTab() {
   }
   connect(PanelOCA, &PicturePanel::clicked, this, [this] { TypePanelClick(0); });
   connect(PanelVDC, &PicturePanel::clicked, this, [this] { TypePanelClick(1); });
-
-  StringGridList->setParent(TabSelect);
-  auto* nav = new QHBoxLayout();
-  nav->addWidget(ButtonPrev);
-  nav->addWidget(ButtonNext);
-  nav->addWidget(Label67, 1);
-  nav->addStretch(0);  // keeps the column free to grow while the navigation is hidden
-  auto* right = new QVBoxLayout();
-  PanelsBox = new QWidget(TabSelect);
   auto* panels = new QHBoxLayout(PanelsBox);
   panels->setContentsMargins(0, 0, 0, 0);
-  PanelOCA->setParent(PanelsBox);
-  PanelVDC->setParent(PanelsBox);
   panels->addWidget(PanelOCA);
   panels->addWidget(PanelVDC);
-  right->addWidget(PanelsBox, 1);
-  right->addLayout(nav);
-  right->addWidget(StringGridList, 1);
-
-  auto* root = new QHBoxLayout(TabSelect);
-  root->addWidget(leftBox);
-  root->addLayout(right, 1);
+  BuildSelectionFrame(TabSelect, conditionsBox_, choose, 470);
 }
 
 void TFormDC::BuildConfigTab() {

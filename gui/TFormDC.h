@@ -178,7 +178,6 @@ class TFormDC : public SelectionWindowBase {
   void BuildSelectionTab();
   void BuildConfigTab();
   void BuildMenus();
-  QLineEdit* ConditionEdit(const QString& text, bool runsChangeOnLeave = false);
   QLineEdit* DerivedField(DCDerived which) const;
   void SetRunning(bool running) override;
   // "Печать", "Пром распечатка", "Печать расчета": the sheet behind the print dialog.
