@@ -447,6 +447,73 @@ void SelectionWindowBase::FlushMessages(const std::vector<std::string>& modelMes
 
 // --- The selection tab ---
 
+ConditionFields SelectionWindowBase::BuildConditions(QWidget* tab, const ConditionDefaults& d) {
+  ConditionFields f{};
+  f.AmbientLabel = new QLabel(QStringLiteral("Внешние условия"), tab);
+  QFont bold = f.AmbientLabel->font();
+  bold.setBold(true);
+  f.AmbientLabel->setFont(bold);
+  f.TAirLabel = new QLabel(QStringLiteral("Т. воздуха,°C"), tab);
+  f.HeightLabel = new QLabel(QStringLiteral("Высота, км"), tab);
+  f.HumidityLabel = new QLabel(QStringLiteral("Влажность,%"), tab);
+  f.TAir = ConditionEdit(Dec(d.tair));
+  f.Height = ConditionEdit(Dec(d.height));
+  f.Humidity = ConditionEdit(Dec(d.humidity));
+  f.ambient = new QGridLayout();
+  f.ambient->addWidget(f.AmbientLabel, 0, 0, 1, 2);
+  const std::pair<QLabel*, QLineEdit*> ambientRows[] = {
+      {f.TAirLabel, f.TAir}, {f.HeightLabel, f.Height}, {f.HumidityLabel, f.Humidity}};
+  int row = 1;
+  for (auto [label, edit] : ambientRows) {
+    f.ambient->addWidget(label, row, 0);
+    f.ambient->addWidget(edit, row++, 1);
+  }
+
+  f.LiquidBox = new QGroupBox(QStringLiteral("Параметры жидкости"), tab);
+  f.Liquid = new QComboBox(f.LiquidBox);
+  connect(f.Liquid, &QComboBox::activated, this, [this] { LiquidComboChange(); });
+  f.PercentLabel = new QLabel(QStringLiteral("Концентрация, %"), f.LiquidBox);
+  f.Percent = NumberEdit(QStringLiteral("0"));
+  connect(f.Percent, &QLineEdit::textChanged, this, [this] {
+    ApplyLiquid();
+    ChangeInputs();
+  });
+  connect(f.Percent, &QLineEdit::editingFinished, this, [this] { ApplyLiquid(); });
+  const char* const captions[] = {"Т. вх. жидк,°C", "Т. вых. жидк,°C", "Расх. жидк. куб.м/ч", "Треб. произв, кВт"};
+  auto* grid = new QGridLayout(f.LiquidBox);
+  grid->addWidget(f.Liquid, 0, 0, 1, 3);
+  grid->addWidget(f.PercentLabel, 1, 0);
+  grid->addWidget(f.Percent, 1, 1);
+  for (int i = 0; i < 4; ++i) {
+    f.Labels[std::size_t(i)] = new QLabel(QString::fromUtf8(captions[i]), f.LiquidBox);
+    f.Fields[std::size_t(i)] = ConditionEdit(Dec(d.liquid[std::size_t(i)]), true);
+    QRadioButton* b = f.Derived[std::size_t(i)] = new QRadioButton(f.LiquidBox);
+    b->setToolTip(QStringLiteral("Вычисляется по остальным трем"));
+    connect(b, &QRadioButton::clicked, this, [this, i] { DerivedClickAt(i); });
+    grid->addWidget(f.Labels[std::size_t(i)], i + 2, 0);
+    grid->addWidget(f.Fields[std::size_t(i)], i + 2, 1);
+    grid->addWidget(b, i + 2, 2);
+  }
+  f.Derived[1]->setChecked(true);
+  f.Fields[1]->setEnabled(false);
+  conditions_ = f;
+  return f;
+}
+
+int SelectionWindowBase::DerivedIndex() const {
+  for (int i = 0; i < 4; ++i)
+    if (conditions_.Derived[std::size_t(i)]->isChecked()) return i;
+  return 1;
+}
+
+void SelectionWindowBase::DerivedClickAt(int which) {
+  ReadInputData();
+  for (int i = 0; i < 4; ++i)
+    if (i != which) conditions_.Fields[std::size_t(i)]->setEnabled(true);
+  ChangeInputs();
+  conditions_.Fields[std::size_t(which)]->setEnabled(false);
+}
+
 void SelectionWindowBase::BuildSelectionFrame(QWidget* tab, QWidget* conditions, QPushButton* choose, int leftWidth) {
   choose->setMinimumHeight(34);
   ButtonStop->setMinimumHeight(34);

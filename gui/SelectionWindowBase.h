@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <functional>
@@ -177,6 +178,36 @@ struct SelectionModule : ModuleCatalogues {
     Run = RunT{};
     RunGeneration = -1;
   }
+};
+
+// The initial texts of a family's conditions: air temperature, altitude, humidity and the four
+// liquid quantities (inlet, outlet, flow in m³/h, duty in kW).
+struct ConditionDefaults {
+  const char* tair;
+  const char* height;
+  const char* humidity;
+  std::array<const char*, 4> liquid;
+};
+
+// The conditions every liquid-coil selection tab has: the air, and the liquid with its
+// concentration and four quantities, one of them derived from the other three (the radio button
+// beside it). The quantities are in the order inlet, outlet, flow, duty.
+struct ConditionFields {
+  QLabel* AmbientLabel;
+  QLabel* TAirLabel;
+  QLabel* HeightLabel;
+  QLabel* HumidityLabel;
+  QLineEdit* TAir;
+  QLineEdit* Height;
+  QLineEdit* Humidity;
+  QGridLayout* ambient;
+  QGroupBox* LiquidBox;
+  QComboBox* Liquid;
+  QLabel* PercentLabel;
+  QLineEdit* Percent;
+  std::array<QLabel*, 4> Labels;
+  std::array<QLineEdit*, 4> Fields;
+  std::array<QRadioButton*, 4> Derived;
 };
 
 // The initial texts of a family's configuration tab.
@@ -386,6 +417,16 @@ class SelectionWindowBase : public QMainWindow {
   virtual LiquidCoilProperty* CurrentDesign() = 0;
 
   // --- The selection tab ---
+  // The air and liquid conditions, the outlet derived; the liquid group and the liquid combo run
+  // their handlers.
+  ConditionFields BuildConditions(QWidget* tab, const ConditionDefaults& d);
+  // Which quantity is derived: 0 inlet, 1 outlet, 2 flow, 3 duty.
+  int DerivedIndex() const;
+  // A radio button clicked: the other fields free, the conditions followed, its field locked.
+  void DerivedClickAt(int which);
+  // The family's conditions record filled from the fields; false when a field that must hold a
+  // number does not.
+  virtual bool ReadInputData() = 0;
   // Its frame: on the left the family's conditions (locked while a run reads them), `choose`
   // ("Подбор") with "Стоп" and the progress bar, `leftWidth` pixels wide; on the right PanelsBox
   // (made and filled by the family) before a run, the navigation and the result grid after it.
@@ -612,6 +653,7 @@ class SelectionWindowBase : public QMainWindow {
   AppContext& app_;
   intmass st1ColWidths;
   CoilConfigFields config_{};
+  ConditionFields conditions_{};
 
  private:
   QPdfDocument* drawing_;

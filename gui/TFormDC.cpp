@@ -133,72 +133,31 @@ TFormDC::TFormDC(AppContext& app, QWidget* parent) : SelectionWindowBase(app, pa
 
 void TFormDC::BuildSelectionTab() {
   TabSelect = new QWidget(this);
-  AmbientConditionsLabel = Caption(QString(), TabSelect);
-  QFont bold = AmbientConditionsLabel->font();
-  bold.setBold(true);
-  AmbientConditionsLabel->setFont(bold);
-  Label5 = Caption(QString(), TabSelect);
-  Label30 = Caption(QString(), TabSelect);
-  Label31 = Caption(QString(), TabSelect);
-  EditTAir = ConditionEdit(QStringLiteral("30"));
-  EditHeight = ConditionEdit(QStringLiteral("0"));
-  EditHumidity = ConditionEdit(QStringLiteral("0"));
-  auto* ambient = new QGridLayout();
-  ambient->addWidget(AmbientConditionsLabel, 0, 0, 1, 2);
-  ambient->addWidget(Label5, 1, 0);
-  ambient->addWidget(EditTAir, 1, 1);
-  ambient->addWidget(Label30, 2, 0);
-  ambient->addWidget(EditHeight, 2, 1);
-  ambient->addWidget(Label31, 3, 0);
-  ambient->addWidget(EditHumidity, 3, 1);
-
-  GroupBoxLiqParam = new QGroupBox(TabSelect);
-  ComboboxLiqChoose = new QComboBox(GroupBoxLiqParam);
-  LabelPercentage = Caption(QStringLiteral("Концентрация, %"), GroupBoxLiqParam);
-  EditPercentage = NumberEdit(QStringLiteral("0"));
-  connect(EditPercentage, &QLineEdit::textChanged, this, [this] {
-    ApplyLiquid();
-    ChangeInputs();
-  });
-  connect(EditPercentage, &QLineEdit::editingFinished, this, [this] { ApplyLiquid(); });
-  connect(ComboboxLiqChoose, &QComboBox::activated, this, [this] { LiquidComboChange(); });
-  Label6 = Caption(QString(), GroupBoxLiqParam);
-  Label7 = Caption(QString(), GroupBoxLiqParam);
-  LabelVolFlow = Caption(QStringLiteral("Расх. жидк. куб.м/ч"), GroupBoxLiqParam);
-  LabelDuty = Caption(QStringLiteral("Треб. произв, кВт"), GroupBoxLiqParam);
-  EditTLiqInlet = ConditionEdit(QStringLiteral("45"), true);
-  EditTLiqOut = ConditionEdit(QStringLiteral("40"), true);
-  EditVolFlow = ConditionEdit(QStringLiteral("20"), true);
-  EditDutyCapacity = ConditionEdit(QStringLiteral("100"), true);
-  RadioBtnUwnTLiqIn = new QRadioButton(GroupBoxLiqParam);
-  RadioBtnUwnTLiqOut = new QRadioButton(GroupBoxLiqParam);
-  RadioBtnUwnLiqFlow = new QRadioButton(GroupBoxLiqParam);
-  RadioBtnUwnDuty = new QRadioButton(GroupBoxLiqParam);
-  RadioBtnUwnTLiqOut->setChecked(true);
-  EditTLiqOut->setEnabled(false);
-  const std::pair<QRadioButton*, DCDerived> radios[] = {{RadioBtnUwnTLiqIn, DCDerived::TLiqIn},
-                                                        {RadioBtnUwnTLiqOut, DCDerived::TLiqOut},
-                                                        {RadioBtnUwnLiqFlow, DCDerived::Flow},
-                                                        {RadioBtnUwnDuty, DCDerived::Duty}};
-  for (auto [b, which] : radios) {
-    b->setToolTip(QStringLiteral("Вычисляется по остальным трем"));
-    connect(b, &QRadioButton::clicked, this, [this, which = which] { DerivedClick(which); });
-  }
-  auto* liquid = new QGridLayout(GroupBoxLiqParam);
-  liquid->addWidget(ComboboxLiqChoose, 0, 0, 1, 3);
-  liquid->addWidget(LabelPercentage, 1, 0);
-  liquid->addWidget(EditPercentage, 1, 1);
-  const std::tuple<QLabel*, QLineEdit*, QRadioButton*> liquidRows[] = {{Label6, EditTLiqInlet, RadioBtnUwnTLiqIn},
-                                                                       {Label7, EditTLiqOut, RadioBtnUwnTLiqOut},
-                                                                       {LabelVolFlow, EditVolFlow, RadioBtnUwnLiqFlow},
-                                                                       {LabelDuty, EditDutyCapacity, RadioBtnUwnDuty}};
-  int row = 2;
-  for (auto [label, edit, radio] : liquidRows) {
-    liquid->addWidget(label, row, 0);
-    liquid->addWidget(edit, row, 1);
-    liquid->addWidget(radio, row, 2);
-    ++row;
-  }
+  const ConditionFields c = BuildConditions(TabSelect, {"30", "0", "0", {"45", "40", "20", "100"}});
+  AmbientConditionsLabel = c.AmbientLabel;
+  Label5 = c.TAirLabel;
+  Label30 = c.HeightLabel;
+  Label31 = c.HumidityLabel;
+  EditTAir = c.TAir;
+  EditHeight = c.Height;
+  EditHumidity = c.Humidity;
+  auto* ambient = c.ambient;
+  GroupBoxLiqParam = c.LiquidBox;
+  ComboboxLiqChoose = c.Liquid;
+  LabelPercentage = c.PercentLabel;
+  EditPercentage = c.Percent;
+  Label6 = c.Labels[0];
+  Label7 = c.Labels[1];
+  LabelVolFlow = c.Labels[2];
+  LabelDuty = c.Labels[3];
+  EditTLiqInlet = c.Fields[0];
+  EditTLiqOut = c.Fields[1];
+  EditVolFlow = c.Fields[2];
+  EditDutyCapacity = c.Fields[3];
+  RadioBtnUwnTLiqIn = c.Derived[0];
+  RadioBtnUwnTLiqOut = c.Derived[1];
+  RadioBtnUwnLiqFlow = c.Derived[2];
+  RadioBtnUwnDuty = c.Derived[3];
 
   CheckBoxMinPrice = new QCheckBox(QStringLiteral("Мин. цена из диапазона"), TabSelect);
   CheckBoxMinPrice->setChecked(true);
@@ -417,22 +376,9 @@ void TFormDC::showEvent(QShowEvent* event) {
 
 // --- Conditions ---
 
-DCDerived TFormDC::Derived() const {
-  if (RadioBtnUwnTLiqIn->isChecked()) return DCDerived::TLiqIn;
-  if (RadioBtnUwnLiqFlow->isChecked()) return DCDerived::Flow;
-  if (RadioBtnUwnDuty->isChecked()) return DCDerived::Duty;
-  return DCDerived::TLiqOut;
-}
+DCDerived TFormDC::Derived() const { return static_cast<DCDerived>(DerivedIndex()); }
 
-QLineEdit* TFormDC::DerivedField(DCDerived which) const {
-  switch (which) {
-    case DCDerived::TLiqIn: return EditTLiqInlet;
-    case DCDerived::TLiqOut: return EditTLiqOut;
-    case DCDerived::Flow: return EditVolFlow;
-    case DCDerived::Duty: return EditDutyCapacity;
-  }
-  return EditTLiqOut;
-}
+QLineEdit* TFormDC::DerivedField(DCDerived which) const { return conditions_.Fields[std::size_t(which)]; }
 
 bool TFormDC::ReadInputData() {
   DCInputs& in = DCModule().Inputs;
@@ -481,13 +427,7 @@ void TFormDC::ChangeInputs() {
   FlushMessages();
 }
 
-void TFormDC::DerivedClick(DCDerived which) {
-  ReadInputData();
-  for (DCDerived w : {DCDerived::TLiqIn, DCDerived::TLiqOut, DCDerived::Flow, DCDerived::Duty})
-    if (w != which) DerivedField(w)->setEnabled(true);
-  ChangeInputs();
-  DerivedField(which)->setEnabled(false);
-}
+void TFormDC::DerivedClick(DCDerived which) { DerivedClickAt(int(which)); }
 
 DCFilters TFormDC::ReadFilters() const {
   DCFilters f;

@@ -42,7 +42,7 @@ class TFormDC : public SelectionWindowBase {
 
   // Handlers.
   void ChangeInputs() override;
-  bool ReadInputData();
+  bool ReadInputData() override;
   void ReadMainInputs();
   DCDerived Derived() const;
   void DerivedClick(DCDerived which);
