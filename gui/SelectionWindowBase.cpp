@@ -1,6 +1,7 @@
 #include "gui/SelectionWindowBase.h"
 
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
@@ -336,7 +337,12 @@ void SelectionWindowBase::ButtonStopClick() {
   if (cancel_) *cancel_ = true;
 }
 
-void SelectionWindowBase::SetRunning(bool running) { ButtonStop->setEnabled(running); }
+void SelectionWindowBase::SetRunning(bool running) {
+  ButtonStop->setEnabled(running);
+  ConditionsBox->setEnabled(!running);
+  choose_->setEnabled(!running);
+  configTab_->setEnabled(!running);
+}
 
 void SelectionWindowBase::StartRun(RunWork work, std::function<void(bool cancelled)> finish) {
   if (Running()) return;
@@ -500,6 +506,61 @@ ConditionFields SelectionWindowBase::BuildConditions(QWidget* tab, const Conditi
   return f;
 }
 
+FilterFields SelectionWindowBase::BuildFilters(QWidget* tab, const QStringList& delivery, int deliveryDefault,
+                                               const char* noiseMax, const std::array<const char*, 3>& noiseCaptions) {
+  FilterFields f{};
+  f.MinPrice = new QCheckBox(QStringLiteral("Мин. цена из диапазона"), tab);
+  f.MinPrice->setChecked(true);
+  connect(f.MinPrice, &QCheckBox::toggled, this, [this] { ChangeInputs(); });
+  f.MinPercent = ConditionEdit(QStringLiteral("90"));
+  f.MaxPercent = ConditionEdit(QStringLiteral("150"));
+  auto* band = new QHBoxLayout();
+  band->addWidget(new QLabel(QStringLiteral("От"), tab));
+  band->addWidget(f.MinPercent);
+  band->addWidget(new QLabel(QStringLiteral("до"), tab));
+  band->addWidget(f.MaxPercent);
+  band->addWidget(new QLabel(QStringLiteral("%"), tab));
+  f.Range = new RadioGroup(QStringLiteral("показать:"), {QStringLiteral("Все"), QStringLiteral("Из диапазона")}, tab);
+  f.Range->setItemIndex(0);
+  f.Delivery = new RadioGroup(QStringLiteral("срок поставки"), delivery, tab);
+  f.Delivery->setItemIndex(deliveryDefault);
+  for (RadioGroup* g : {f.Range, f.Delivery}) connect(g, &RadioGroup::changed, this, [this] { ChangeInputs(); });
+  auto* groups = new QHBoxLayout();
+  groups->addWidget(f.Range);
+  groups->addWidget(f.Delivery);
+  f.DP = ConditionEdit(QStringLiteral("100"));
+  f.Distance = ConditionEdit(QStringLiteral("10"));
+  f.NoiseMax = ConditionEdit(QString::fromLatin1(noiseMax));
+  auto* limits = new QGridLayout();
+  limits->addWidget(new QLabel(QStringLiteral("Сопр. по жидк., кПа"), tab), 0, 0);
+  limits->addWidget(f.DP, 0, 1);
+  auto* noise = new QHBoxLayout();
+  noise->addWidget(new QLabel(QString::fromUtf8(noiseCaptions[0]), tab));
+  noise->addWidget(f.Distance);
+  noise->addWidget(new QLabel(QString::fromUtf8(noiseCaptions[1]), tab));
+  noise->addWidget(f.NoiseMax);
+  noise->addWidget(new QLabel(QString::fromUtf8(noiseCaptions[2]), tab));
+  limits->addLayout(noise, 1, 0, 1, 2);
+  f.layout = new QVBoxLayout();
+  f.layout->setContentsMargins(0, 0, 0, 0);
+  f.layout->addWidget(f.MinPrice);
+  f.layout->addLayout(band);
+  f.layout->addLayout(groups);
+  f.layout->addLayout(limits);
+  filters_ = f;
+  return f;
+}
+
+QGridLayout* SelectionWindowBase::CheckListColumns(QWidget* tab, const std::vector<std::pair<const char*, CheckListBox*>>& lists) {
+  auto* grid = new QGridLayout();
+  int col = 0;
+  for (auto [title, list] : lists) {
+    grid->addWidget(new QLabel(QString::fromUtf8(title), tab), 0, col);
+    grid->addWidget(list, 1, col++, Qt::AlignTop);
+  }
+  return grid;
+}
+
 int SelectionWindowBase::DerivedIndex() const {
   for (int i = 0; i < 4; ++i)
     if (conditions_.Derived[std::size_t(i)]->isChecked()) return i;
@@ -514,14 +575,27 @@ void SelectionWindowBase::DerivedClickAt(int which) {
   conditions_.Fields[std::size_t(which)]->setEnabled(false);
 }
 
-void SelectionWindowBase::BuildSelectionFrame(QWidget* tab, QWidget* conditions, QPushButton* choose, int leftWidth) {
+void SelectionWindowBase::BuildSelectionFrame(QWidget* tab, QLayout* extra, QLayout* lists, QPushButton* choose,
+                                              int leftWidth) {
+  choose_ = choose;
+  connect(choose, &QPushButton::clicked, this, [this] { chooseClick(); });
+  ConditionsBox = new QWidget(tab);
+  auto* conditions = new QVBoxLayout(ConditionsBox);
+  conditions->setContentsMargins(0, 0, 0, 0);
+  conditions->addLayout(conditions_.ambient);
+  conditions_.LiquidBox->setParent(ConditionsBox);
+  conditions->addWidget(conditions_.LiquidBox);
+  filters_.MinPrice->setParent(ConditionsBox);
+  conditions->addLayout(filters_.layout);
+  if (extra) conditions->addLayout(extra);
+  conditions->addLayout(lists);
   choose->setMinimumHeight(34);
   ButtonStop->setMinimumHeight(34);
   auto* runButtons = new QHBoxLayout();
   runButtons->addWidget(choose, 3);
   runButtons->addWidget(ButtonStop, 1);
   auto* left = new QVBoxLayout();
-  left->addWidget(conditions);
+  left->addWidget(ConditionsBox);
   left->addLayout(runButtons);
   left->addWidget(ProgressBar1);
   left->addStretch(1);
@@ -568,6 +642,7 @@ void SelectionWindowBase::ShowResultsState() {
 // --- The configuration tab ---
 
 CoilConfigFields SelectionWindowBase::BuildCoilConfig(QWidget* tab, const CoilConfigDefaults& d) {
+  configTab_ = tab;
   CoilConfigFields f{};
   auto text = [](const char* t) { return Dec(t); };
   auto caption = [tab](const QString& t) { return new QLabel(t, tab); };

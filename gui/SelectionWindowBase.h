@@ -6,6 +6,7 @@
 // implements ShowResult.
 #pragma once
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QFrame>
@@ -37,6 +38,7 @@
 #include "properties/Liquid.h"
 
 class QButtonGroup;
+class QLayout;
 class QGridLayout;
 class QThread;
 class QVBoxLayout;
@@ -208,6 +210,21 @@ struct ConditionFields {
   std::array<QLabel*, 4> Labels;
   std::array<QLineEdit*, 4> Fields;
   std::array<QRadioButton*, 4> Derived;
+};
+
+// The filters every liquid-coil selection tab has: the price rule with the capacity band, what
+// the grid shows, the delivery, the highest liquid pressure drop and the highest sound level at a
+// distance.
+struct FilterFields {
+  QCheckBox* MinPrice;
+  QLineEdit* MinPercent;
+  QLineEdit* MaxPercent;
+  RadioGroup* Range;
+  RadioGroup* Delivery;
+  QLineEdit* DP;
+  QLineEdit* Distance;
+  QLineEdit* NoiseMax;
+  QVBoxLayout* layout;  // all of them, for the conditions box
 };
 
 // The initial texts of a family's configuration tab.
@@ -384,7 +401,9 @@ class SelectionWindowBase : public QMainWindow {
   // SetRunning(true) has locked what the family says.
   using RunWork = std::function<void(const std::function<void(int, int)>& progress, const std::atomic<bool>& cancel)>;
   void StartRun(RunWork work, std::function<void(bool cancelled)> finish);
-  // Called with true when a run starts and false when it ended; locks the family's controls.
+  // Called with true when a run starts and false when it ended: the conditions, "Подбор" and the
+  // configuration tab (the list and the configured design stay as they are until the run has
+  // written its results) are locked meanwhile; the family locks its menus besides.
   virtual void SetRunning(bool running);
   // Ends a running selection and waits for its worker (the families call it first in their
   // destructors, before their own fields go).
@@ -420,6 +439,28 @@ class SelectionWindowBase : public QMainWindow {
   // The air and liquid conditions, the outlet derived; the liquid group and the liquid combo run
   // their handlers.
   ConditionFields BuildConditions(QWidget* tab, const ConditionDefaults& d);
+  // The filters with the family's delivery choices and default, the highest sound level and the
+  // captions around the noise fields (before the distance, between, after the level).
+  FilterFields BuildFilters(QWidget* tab, const QStringList& delivery, int deliveryDefault, const char* noiseMax,
+                            const std::array<const char*, 3>& noiseCaptions);
+  // Check lists side by side, each under its title.
+  QGridLayout* CheckListColumns(QWidget* tab, const std::vector<std::pair<const char*, CheckListBox*>>& lists);
+  // The filters all families read the same way, from their fields (an empty value for a field
+  // that is not a number), with the required duty of `duty` and the ticked supplies of `supply`.
+  template <class Filters>
+  void ReadCommonFilters(Filters& f, const QLineEdit* duty, const CheckListBox* supply) const {
+    f.DP = NumOpt(filters_.DP->text());
+    f.Distance = NumOpt(filters_.Distance->text());
+    f.NoiseMax = NumOpt(filters_.NoiseMax->text());
+    f.DutykW = NumOpt(duty->text());
+    f.MinPercent = NumOpt(filters_.MinPercent->text());
+    f.MaxPercent = NumOpt(filters_.MaxPercent->text());
+    f.Supplies.clear();
+    for (int i = 0; i < supply->count(); ++i)
+      if (supply->checked(i)) f.Supplies.push_back(supply->item(i)->text().toStdString());
+    f.RangeOnly = filters_.Range->itemIndex() == 1;
+    f.MinPrice = filters_.MinPrice->isChecked();
+  }
   // Which quantity is derived: 0 inlet, 1 outlet, 2 flow, 3 duty.
   int DerivedIndex() const;
   // A radio button clicked: the other fields free, the conditions followed, its field locked.
@@ -427,10 +468,14 @@ class SelectionWindowBase : public QMainWindow {
   // The family's conditions record filled from the fields; false when a field that must hold a
   // number does not.
   virtual bool ReadInputData() = 0;
-  // Its frame: on the left the family's conditions (locked while a run reads them), `choose`
+  // "Подбор".
+  virtual void chooseClick() = 0;
+  // Its frame: on the left the conditions and filters (BuildConditions, BuildFilters, then the
+  // family's `extra` filters and its check `lists`) in a box that a run locks, `choose`
   // ("Подбор") with "Стоп" and the progress bar, `leftWidth` pixels wide; on the right PanelsBox
   // (made and filled by the family) before a run, the navigation and the result grid after it.
-  void BuildSelectionFrame(QWidget* tab, QWidget* conditions, QPushButton* choose, int leftWidth);
+  void BuildSelectionFrame(QWidget* tab, QLayout* extra, QLayout* lists, QPushButton* choose, int leftWidth);
+  QWidget* ConditionsBox = nullptr;
   // The two states:
   // Input: the picture panels; results: the grid, "<", ">" and the current name, and the
   // technical and drawing tabs.
@@ -653,7 +698,10 @@ class SelectionWindowBase : public QMainWindow {
   AppContext& app_;
   intmass st1ColWidths;
   CoilConfigFields config_{};
+  QWidget* configTab_ = nullptr;
+  QPushButton* choose_ = nullptr;
   ConditionFields conditions_{};
+  FilterFields filters_{};
 
  private:
   QPdfDocument* drawing_;

@@ -85,8 +85,6 @@ void DrawV(QPainter& p, const QRect& r) {
   }
 }
 
-QLabel* Caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
-
 }  // namespace
 
 // --- Module state ---
@@ -141,7 +139,6 @@ void TFormDC::BuildSelectionTab() {
   EditTAir = c.TAir;
   EditHeight = c.Height;
   EditHumidity = c.Humidity;
-  auto* ambient = c.ambient;
   GroupBoxLiqParam = c.LiquidBox;
   ComboboxLiqChoose = c.Liquid;
   LabelPercentage = c.PercentLabel;
@@ -159,40 +156,16 @@ void TFormDC::BuildSelectionTab() {
   RadioBtnUwnLiqFlow = c.Derived[2];
   RadioBtnUwnDuty = c.Derived[3];
 
-  CheckBoxMinPrice = new QCheckBox(QStringLiteral("Мин. цена из диапазона"), TabSelect);
-  CheckBoxMinPrice->setChecked(true);
-  connect(CheckBoxMinPrice, &QCheckBox::toggled, this, [this] { ChangeInputs(); });
-  EditMinPercent = ConditionEdit(QStringLiteral("90"));
-  EditMaxPercent = ConditionEdit(QStringLiteral("150"));
-  auto* band = new QHBoxLayout();
-  band->addWidget(Caption(QStringLiteral("От"), TabSelect));
-  band->addWidget(EditMinPercent);
-  band->addWidget(Caption(QStringLiteral("до"), TabSelect));
-  band->addWidget(EditMaxPercent);
-  band->addWidget(Caption(QStringLiteral("%"), TabSelect));
-  RadioGroupRange = new RadioGroup(QStringLiteral("показать:"), {QStringLiteral("Все"), QStringLiteral("Из диапазона")}, TabSelect);
-  RadioGroupRange->setItemIndex(0);
-  RadioGroupTimeDelivery =
-      new RadioGroup(QStringLiteral("срок поставки"), {QStringLiteral("короткий"), QStringLiteral("любой")}, TabSelect);
-  RadioGroupTimeDelivery->setItemIndex(0);
-  for (RadioGroup* g : {RadioGroupRange, RadioGroupTimeDelivery})
-    connect(g, &RadioGroup::changed, this, [this] { ChangeInputs(); });
-  auto* groups = new QHBoxLayout();
-  groups->addWidget(RadioGroupRange);
-  groups->addWidget(RadioGroupTimeDelivery);
-  EditDP = ConditionEdit(QStringLiteral("100"));
-  EditDistanse = ConditionEdit(QStringLiteral("10"));
-  EditNoiceLevel = ConditionEdit(QStringLiteral("72"));
-  auto* limits = new QGridLayout();
-  limits->addWidget(Caption(QStringLiteral("Сопр. по жидк., кПа"), TabSelect), 0, 0);
-  limits->addWidget(EditDP, 0, 1);
-  auto* noise = new QHBoxLayout();
-  noise->addWidget(Caption(QStringLiteral("Ур шума на  раст"), TabSelect));
-  noise->addWidget(EditDistanse);
-  noise->addWidget(Caption(QStringLiteral("м"), TabSelect));
-  noise->addWidget(EditNoiceLevel);
-  noise->addWidget(Caption(QStringLiteral("дБа"), TabSelect));
-  limits->addLayout(noise, 1, 0, 1, 2);
+  const FilterFields f = BuildFilters(TabSelect, {QStringLiteral("короткий"), QStringLiteral("любой")}, 0, "72",
+                                      {"Ур шума на  раст", "м", "дБа"});
+  CheckBoxMinPrice = f.MinPrice;
+  EditMinPercent = f.MinPercent;
+  EditMaxPercent = f.MaxPercent;
+  RadioGroupRange = f.Range;
+  RadioGroupTimeDelivery = f.Delivery;
+  EditDP = f.DP;
+  EditDistanse = f.Distance;
+  EditNoiceLevel = f.NoiseMax;
 
   CheckListBoxLamel = new CheckListBox({QStringLiteral("плоская"), QStringLiteral("волнистая"), QStringLiteral("просечная")}, TabSelect);
   CheckListBoxTypes = new CheckListBox({QStringLiteral("Плоский"), QStringLiteral("V-образный")}, TabSelect);
@@ -203,34 +176,11 @@ void TFormDC::BuildSelectionTab() {
   for (CheckListBox* l : {CheckListBoxLamel, CheckListBoxPoles, CheckListBoxSupply})
     connect(l, &CheckListBox::clickCheck, this, [this] { ChangeInputs(); });
   connect(CheckListBoxTypes, &CheckListBox::clickCheck, this, [this] { CheckListBoxTypesClickCheck(); });
-  auto* lists = new QGridLayout();
-  const std::pair<const char*, CheckListBox*> listCols[] = {{"Ламель", CheckListBoxLamel},
-                                                            {"Типы", CheckListBoxTypes},
-                                                            {"Полюсность", CheckListBoxPoles},
-                                                            {"Напряжение/фазность/частота", CheckListBoxSupply}};
-  int col = 0;
-  for (auto [title, list] : listCols) {
-    lists->addWidget(Caption(QString::fromUtf8(title), TabSelect), 0, col);
-    lists->addWidget(list, 1, col, Qt::AlignTop);
-    ++col;
-  }
-
+  QGridLayout* lists = CheckListColumns(TabSelect, {{"Ламель", CheckListBoxLamel},
+                                                    {"Типы", CheckListBoxTypes},
+                                                    {"Полюсность", CheckListBoxPoles},
+                                                    {"Напряжение/фазность/частота", CheckListBoxSupply}});
   choose = new QPushButton(TabSelect);
-  connect(choose, &QPushButton::clicked, this, [this] { chooseClick(); });
-
-  // The conditions and filters sit in a box of their own, locked while a run reads them.
-  conditionsBox_ = new QWidget(TabSelect);
-  auto* conditions = new QVBoxLayout(conditionsBox_);
-  conditions->setContentsMargins(0, 0, 0, 0);
-  conditions->addLayout(ambient);
-  GroupBoxLiqParam->setParent(conditionsBox_);
-  conditions->addWidget(GroupBoxLiqParam);
-  CheckBoxMinPrice->setParent(conditionsBox_);
-  conditions->addWidget(CheckBoxMinPrice);
-  conditions->addLayout(band);
-  conditions->addLayout(groups);
-  conditions->addLayout(limits);
-  conditions->addLayout(lists);
 
   // The type panels, side by side.
   PanelsBox = new QWidget(TabSelect);
@@ -251,7 +201,7 @@ void TFormDC::BuildSelectionTab() {
   panels->setContentsMargins(0, 0, 0, 0);
   panels->addWidget(PanelOCA);
   panels->addWidget(PanelVDC);
-  BuildSelectionFrame(TabSelect, conditionsBox_, choose, 470);
+  BuildSelectionFrame(TabSelect, nullptr, lists, choose, 470);
 }
 
 void TFormDC::BuildConfigTab() {
@@ -431,22 +381,12 @@ void TFormDC::DerivedClick(DCDerived which) { DerivedClickAt(int(which)); }
 
 DCFilters TFormDC::ReadFilters() const {
   DCFilters f;
-  f.DP = NumOpt(EditDP->text());
-  f.Distance = NumOpt(EditDistanse->text());
-  f.NoiseMax = NumOpt(EditNoiceLevel->text());
-  f.DutykW = NumOpt(EditDutyCapacity->text());
-  f.MinPercent = NumOpt(EditMinPercent->text());
-  f.MaxPercent = NumOpt(EditMaxPercent->text());
+  ReadCommonFilters(f, EditDutyCapacity, CheckListBoxSupply);
   f.Flat = CheckListBoxTypes->checked(0);
   f.VShaped = CheckListBoxTypes->checked(1);
   for (int i = 0; i < 3; ++i) f.Lamel[std::size_t(i)] = CheckListBoxLamel->checked(i);
   for (int i = 0; i < 5; ++i) f.Poles[std::size_t(i)] = CheckListBoxPoles->checked(i);
-  f.Supplies.clear();
-  for (int i = 0; i < CheckListBoxSupply->count(); ++i)
-    if (CheckListBoxSupply->checked(i)) f.Supplies.push_back(CheckListBoxSupply->item(i)->text().toStdString());
   f.ShortDelivery = RadioGroupTimeDelivery->itemIndex() == 0;
-  f.RangeOnly = RadioGroupRange->itemIndex() == 1;
-  f.MinPrice = CheckBoxMinPrice->isChecked();
   return f;
 }
 
@@ -469,11 +409,7 @@ void TFormDC::chooseClick() {
 
 void TFormDC::SetRunning(bool running) {
   SelectionWindowBase::SetRunning(running);
-  conditionsBox_->setEnabled(!running);
-  choose->setEnabled(!running);
-  // The list and the configured design stay as they are until the run has written its results.
-  TabConfig->setEnabled(!running);
-  for (QAction* a : {NFileOpen, NDCList}) a->setEnabled(!running);
+  NFileOpen->setEnabled(!running);  // the list editor's entry stays off: that window is not built yet
 }
 
 void TFormDC::ShowResult(int row) {

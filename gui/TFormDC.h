@@ -46,7 +46,7 @@ class TFormDC : public SelectionWindowBase {
   void ReadMainInputs();
   DCDerived Derived() const;
   void DerivedClick(DCDerived which);
-  void chooseClick();
+  void chooseClick() override;
   void FloodConfig(int k);
   bool insertDryCooler();
   void ButtonCalcSingleClick();
@@ -183,7 +183,6 @@ class TFormDC : public SelectionWindowBase {
   // "Печать", "Пром распечатка", "Печать расчета": the sheet behind the print dialog.
   void PrintSheet(DCSheetKind kind);
   bool building_ = true;
-  QWidget* conditionsBox_ = nullptr;
 
   QPointer<QWidget> liquids_, fans_;
 };
