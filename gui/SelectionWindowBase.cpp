@@ -223,22 +223,15 @@ QSize WrapHeaderView::sizeHint() const {
 
 void WrapHeaderView::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
   if (!rect.isValid()) return;
+  // The style draws the section with the heading's lines one under the other (a plain header
+  // option: the style cuts only the text of the newer option).
   QStyleOptionHeader opt;
   initStyleOption(&opt);
   initStyleOptionForIndex(&opt, logicalIndex);
   opt.rect = rect;
-  opt.text.clear();  // the frame from the style, the lines from here
+  opt.text = Wrap(Heading(logicalIndex), rect.width()).join(QLatin1Char('\n'));
+  opt.textAlignment = Qt::AlignCenter;
   style()->drawControl(QStyle::CE_Header, &opt, painter, this);
-  const QStringList lines = Wrap(Heading(logicalIndex), rect.width());
-  const int step = fontMetrics().lineSpacing();
-  QRect line(rect.left(), rect.top() + (rect.height() - step * int(lines.size())) / 2, rect.width(), step);
-  painter->save();
-  painter->setPen(opt.palette.color(QPalette::ButtonText));
-  for (const QString& text : lines) {
-    painter->drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, text);
-    line.translate(0, step);
-  }
-  painter->restore();
 }
 
 // --- Materials ---
