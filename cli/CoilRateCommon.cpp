@@ -11,9 +11,6 @@ namespace coolsel::cli {
 
 namespace {
 
-// Decimal separator of the temperatures in the Russian messages.
-constexpr char kSep = ',';
-
 std::string Bracketed(double v) { return " [" + FormatGeneral(v, '.') + "]"; }
 
 }  // namespace
@@ -171,6 +168,63 @@ void AddConditionOptions(CLI::App& cmd, RateConditions& c, const ConditionDefaul
       ->capture_default_str();
 }
 
+ConditionValues ValuesOf(const RateConditions& c, const ConditionDefaults& d) {
+  return {c.tair, c.rh, c.alt, c.conc, c.tliqIn.value_or(d.tliqIn), c.tliqOut.value_or(d.tliqOut),
+          c.flow.value_or(d.flow), c.duty};
+}
+
+void ConditionsJson(Json& out, const std::string& liquid, const LiquidCoilConditions& in,
+                    double tliqOut, double flow, double duty, const std::string& derive) {
+  out["Liquid"] = liquid;
+  out["Concentration"] = in.Concentration;
+  out["TAir"] = in.TAir;
+  out["Humidity"] = in.Humidity;
+  out["Height"] = in.Height;
+  out["TLiqIn"] = in.TLiqIn;
+  out["TLiqOut"] = tliqOut;
+  out["VolFlow"] = flow;
+  out["Duty"] = duty;
+  out["derive"] = derive;
+}
+
+bool AirFlowJson(Json& out, const LiquidCoilProperty& d, const SingleCapacity& r,
+                 const RateMessages& messages) {
+  out["AirFlowx"] = d.AirFlowx;
+  out["MassAirflow"] = d.MassAirflow;
+  out["enable"] = d.enable;
+  if (r.Rated) return true;
+  out["codemistake"] = d.codemistake;
+  out["messmistake"] = d.messmistake;
+  if (!messages.list.empty()) out["messages"] = messages.list;
+  return false;
+}
+
+void KeepRated(LiquidCoilProperty& d, const SingleCapacity& r, const LiquidCoilConditions& in, double dfrost) {
+  d.codemistake = r.Code;
+  d.messmistake = r.Message;
+  d.LiqPressuredrop(d.LiqVolFlow, (d.tliqinlet + d.tliqoutlet) / 2);
+  d.AirPressureDrop(d.AirFlowx / d.CoilNumber, in.TAir, in.Humidity, in.Height, dfrost);
+}
+
+void RatedJson(Json& out, const LiquidCoilProperty& d, double distance) {
+  out["tliqinlet"] = d.tliqinlet;
+  out["tliqoutlet"] = d.tliqoutlet;
+  out["tairoutlet"] = d.tairoutlet;
+  out["LiqVolFlow"] = d.LiqVolFlow;
+  out["APD"] = d.APD;
+  out["LPD"] = d.LPD;
+  out["HPD"] = d.HPD;
+  out["codemistake"] = d.codemistake;
+  out["messmistake"] = d.messmistake;
+  out["CoilPower"] = d.CoilPower;
+  out["InletVolume"] = d.InletVolume();
+  out["ExtArea"] = d.ExtArea();
+  out["massFanandCoil"] = d.massFanandCoil();
+  out["NoiseLevel"] = d.NoiseLevel;
+  out["r"] = distance;
+  out["NoiselevelfromDistance10"] = d.NoiselevelfromDistance10(distance);
+}
+
 void RefuseGivenDerived(const RateConditions& c) {
   const bool tout = c.derive == "tout", tin = c.derive == "tin";
   const std::optional<double>& derived = tout ? c.tliqOut : tin ? c.tliqIn : c.flow;
@@ -200,11 +254,7 @@ const liq& ChooseLiquid(const std::vector<liq>& list, const std::string& key, co
                    " (имя или номер из \"liquid list\")");
 }
 
-double Fixed2(double v) {
-  double back = v;
-  ParseNumber(FormatFixed(v, 7, 2, '.'), '.', back);
-  return back;
-}
+double Fixed2(double v) { return ShownWith2Decimals(v); }
 
 void InputChecks::fail(bool bad, const std::string& text) {
   if (bad) failures += text + "\n";
@@ -222,19 +272,100 @@ void InputChecks::finish() {
   if (!warnings.empty()) std::cerr << warnings;
 }
 
-void CheckLiquidAndSite(InputChecks& checks, TLiquid& liquid, double concentration, bool inGiven,
-                        double tin, bool outGiven, double tout, double height, double humidity) {
-  const double boil = liquid.VapPoint(concentration);
-  const double freeze = liquid.FrozenPoint(concentration);
-  auto point = [](double v) { return FormatGeneral(v, kSep) + "°" + "C;"; };
-  checks.fail(inGiven && tin > boil, "Температура на входе выше точки кипения жидкости =" + point(boil));
-  checks.fail(outGiven && tout > boil, "Температура на выходе выше точки кипения жидкости =" + point(boil));
-  checks.fail(inGiven && tin < freeze, "Температура на входе ниже точки замерзания =" + point(freeze));
-  checks.fail(outGiven && tout < freeze, "Температура на выходе ниже точки замерзания =" + point(freeze));
-  checks.fail(height > 4, "Высота над уровнем моря превышает допустимых 4 км");
-  checks.fail(height < -1, "Глубина предполагаемого нахождения драйкулера превышает допустимый 1 км");
-  checks.fail(humidity < 0, "Относительная влажность не может быть отрицательной");
-  checks.fail(humidity > 1, "Относительная влажность не должна первышать 100%");
+void FinishChecks(const coolsel::InputChecks& checks) {
+  if (checks.Failed()) throw InputError(checks.Message());
+  if (!checks.Message().empty()) std::cerr << checks.Message();
+}
+
+LiquidDerived DerivedOf(const std::string& derive) {
+  if (derive == "tin") return LiquidDerived::TLiqIn;
+  if (derive == "flow") return LiquidDerived::Flow;
+  if (derive == "duty") return LiquidDerived::Duty;
+  return LiquidDerived::TLiqOut;
+}
+
+void WarnUnsettled(bool converged) {
+  if (!converged)
+    std::cerr << "coolsel-cli: внимание: температура по балансу с требуемой производительностью не "
+                 "установилась, взято последнее приближение\n";
+}
+
+// --- Selection from a list ---
+
+void AddSelectOptions(CLI::App& sel, SelectOptions& a, const SelectDefaults& d) {
+  a.tair = d.tair;
+  a.rh = d.rh;
+  a.maxNoise = d.maxNoise;
+  a.poles = d.poles;
+  sel.add_option("--tair", a.tair, "Air temperature, C")->capture_default_str();
+  sel.add_option("--rh", a.rh, "Relative humidity, %")->capture_default_str();
+  sel.add_option("--alt", a.alt, "Site altitude, km")->capture_default_str();
+  sel.add_option("--liquid", a.liquid,
+                 "Liquid: name (Russian or English) or index from 'liquid list'; the first one by default");
+  sel.add_option("--conc", a.conc, "Concentration, % (solutions)")->capture_default_str();
+  sel.add_option("--tliq-in", a.tliqIn, "Liquid inlet temperature, C" + Bracketed(d.tliqIn));
+  sel.add_option("--tliq-out", a.tliqOut, "Liquid outlet temperature, C" + Bracketed(d.tliqOut));
+  sel.add_option("--flow", a.flow, "Liquid flow, m3/h" + Bracketed(d.flow));
+  sel.add_option("--duty", a.duty, "Required duty, kW" + Bracketed(d.duty));
+  sel.add_option("--derive", a.derive, "The liquid quantity found from the other three by the energy balance")
+      ->check(CLI::IsMember({"tout", "flow", "tin", "duty"}))
+      ->capture_default_str();
+  sel.add_option("--band-min", a.bandMin, "Capacity band from, % of the duty")->capture_default_str();
+  sel.add_option("--band-max", a.bandMax, "Capacity band to, % of the duty")->capture_default_str();
+  sel.add_option("--range", a.range, "List all accepted designs or only those in the band")
+      ->check(CLI::IsMember({"all", "band"}))
+      ->capture_default_str();
+  sel.add_option("--min-price", a.minPrice, "Propose the cheapest design within the band")
+      ->check(CLI::IsMember({"yes", "no"}))
+      ->capture_default_str();
+  sel.add_option("--max-dp", a.maxDp, "Highest liquid pressure drop, kPa")->capture_default_str();
+  sel.add_option("--noise-distance", a.noiseDistance, "Distance of the sound level, m")->capture_default_str();
+  sel.add_option("--max-noise", a.maxNoise, "Highest sound level at that distance, dB(A)")->capture_default_str();
+}
+
+void AddSelectRunOptions(CLI::App& sel, SelectOptions& a, const std::string& listHelp) {
+  sel.add_option("--supply", a.supply, "Fan supplies ticked, as the fan records spell them [both of the window]")
+      ->delimiter(',');
+  sel.add_option("--list", a.list, listHelp);
+  sel.add_option("--threads", a.threads, "Worker threads of the ratings, 0: one per core")->capture_default_str();
+  sel.add_flag("--explain", a.explain, "Also list every design that is not selected with the filter that dropped it");
+}
+
+void RefuseSelectConflicts(const SelectOptions& a) {
+  const std::optional<double>* given[] = {&a.tliqIn, &a.tliqOut, &a.flow, &a.duty};
+  const char* names[] = {"--tliq-in", "--tliq-out", "--flow", "--duty"};
+  const int k = int(DerivedOf(a.derive));
+  if (given[k]->has_value())
+    throw InputError("--derive " + a.derive + ": эта величина вычисляется, ее нельзя задавать (" + names[k] + ")");
+  if (a.threads < 0) throw InputError("--threads: число потоков не может быть отрицательным (0 — по числу ядер)");
+}
+
+void FillSelectionFilters(SelectionFilters& f, const SelectOptions& a, double dutykW) {
+  f.DP = a.maxDp;
+  f.Distance = a.noiseDistance;
+  f.NoiseMax = a.maxNoise;
+  f.DutykW = dutykW;
+  f.MinPercent = a.bandMin;
+  f.MaxPercent = a.bandMax;
+  f.Supplies.clear();
+  for (const std::string& s : a.supply)
+    if (!s.empty()) f.Supplies.push_back(s);
+  f.RangeOnly = a.range == "band";
+  f.MinPrice = a.minPrice == "yes";
+}
+
+void PrintSelection(const Json& rows, const Json& dropped, bool explain, const Context& ctx) {
+  if (!explain) {
+    PrintRows(rows, ctx, std::cout);
+    return;
+  }
+  if (ctx.format == "json") {
+    std::cout << Json{{"rows", rows}, {"dropped", dropped}}.dump(2) << "\n";
+    return;
+  }
+  PrintRows(rows, ctx, std::cout);
+  std::cout << "\n";
+  if (!dropped.empty()) PrintRows(dropped, ctx, std::cout);
 }
 
 MessageSink RateMessages::sink() {

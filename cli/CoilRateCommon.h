@@ -1,9 +1,11 @@
-// What the coil rating commands (drycooler rate, liqcooler rate) share: the choice of the design
-// (a design file or an entry of a list file), the design file's common fields and fan record,
-// the liquid from the catalogue, the condition options with each window's defaults, and the
-// checks both windows make on the liquid temperatures, the site and the humidity.
+// What the coil rating and selection commands (drycooler and liqcooler rate and select) share:
+// the choice of the design (a design file or an entry of a list file), the design file's common
+// fields and fan record, the liquid from the catalogue, the condition and filter options with
+// each window's defaults, and the reporting of the core's checks. The rules themselves are the
+// core's (modules/*Selection.h).
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,8 @@
 #include "cli/DesignFile.h"
 #include "engines/FanCatalogue.h"
 #include "engines/FanCoil.h"
+#include "modules/SelectionCommon.h"
+#include "modules/SelectionSkeleton.h"
 #include "properties/Liquid.h"
 
 namespace coolsel::cli {
@@ -60,6 +64,13 @@ typename List::value_type PickFromList(const List& list, const DesignSource& s, 
 
 // --- The conditions ---
 
+// The messages of a rating: printed on standard error as they come and kept for the output.
+struct RateMessages {
+  std::vector<std::string> list;
+  MessageSink sink();
+};
+
+
 struct RateConditions {
   double tair = 0, rh = 0, alt = 0;
   std::string liquid;  // name or index; the first liquid of the catalogue by default
@@ -82,6 +93,50 @@ void AddDesignOptions(CLI::App& cmd, DesignSource& s, const std::string& designH
 // --distance, starting from the window's defaults.
 void AddConditionOptions(CLI::App& cmd, RateConditions& c, const ConditionDefaults& d);
 
+// A command's conditions: air °C, humidity %, altitude km, concentration %, liquid °C, flow m³/h,
+// duty kW.
+struct ConditionValues {
+  double tair, rh, alt, conc, tliqIn, tliqOut, flow, duty;
+};
+// The rating command's options with the window's defaults for what is not given.
+ConditionValues ValuesOf(const RateConditions& c, const ConditionDefaults& d);
+
+// Fills a family's condition record: the liquid (its messages to `sink`), the concentration only
+// for a solution (refused outside 0 … 100 %), the flow into member `flow` in m³/s, the duty in W
+// and kW.
+template <class Inputs>
+void SetConditions(Inputs& in, double Inputs::*flow, const liq& chosen, const MessageSink& sink,
+                   const ConditionValues& v) {
+  if (v.conc < 0 || v.conc > 100) throw InputError("--conc: концентрация вне 0…100 %");
+  in.Liquid = TLiquid(chosen, sink);
+  in.TAir = v.tair;
+  in.Humidity = v.rh / 100;
+  in.Height = v.alt;
+  in.Concentration = chosen.atribute == kLiqSolution ? v.conc : 0;
+  in.TLiqIn = v.tliqIn;
+  in.TLiqOut = v.tliqOut;
+  in.*flow = v.flow / 3600;
+  in.DutykW = v.duty;
+  in.Duty = v.duty * 1000;
+}
+
+// --- The output of a rating ---
+
+// The conditions as rated: liquid, concentration, air, site, the liquid quantities, `derive`.
+void ConditionsJson(Json& out, const std::string& liquid, const LiquidCoilConditions& in,
+                    double tliqOut, double flow, double duty, const std::string& derive);
+// The air flow of a rating; false, with `out` finished (the design's code and message, the
+// messages), when the rating stopped there because the fans cannot move the air.
+bool AirFlowJson(Json& out, const LiquidCoilProperty& d, const SingleCapacity& r,
+                 const RateMessages& messages);
+// What the rating keeps besides the capacity: code and message, and the pressure drops at the
+// rating's own flow (which for a derived flow is not the conditions') and mean temperature, the
+// air's with the ice layer `dfrost`.
+void KeepRated(LiquidCoilProperty& d, const SingleCapacity& r, const LiquidCoilConditions& in, double dfrost);
+// The rated design's temperatures, flow, pressure drops, code, power, volume, surface, mass and
+// sound level (at `distance`), in the model's units.
+void RatedJson(Json& out, const LiquidCoilProperty& d, double distance);
+
 // The derived quantity must not be given as well (InputError).
 void RefuseGivenDerived(const RateConditions& c);
 
@@ -94,7 +149,7 @@ const liq& ChooseLiquid(const std::vector<liq>& list, const std::string& key, co
 // decimals).
 double Fixed2(double v);
 
-// The windows' condition checks: failures collected one a line, warnings printed.
+// The checks of a command's conditions: failures collected one a line, warnings printed.
 struct InputChecks {
   std::string failures, warnings;
   void fail(bool bad, const std::string& text);
@@ -102,15 +157,101 @@ struct InputChecks {
   // Throws the failures as one InputError; otherwise prints the warnings on standard error.
   void finish();
 };
-// The first eight checks, the same in both windows: boiling and freezing point of a given inlet
-// and outlet, altitude, humidity (a fraction).
-void CheckLiquidAndSite(InputChecks& checks, TLiquid& liquid, double concentration, bool inGiven,
-                        double tin, bool outGiven, double tout, double height, double humidity);
+// A window's checks as the core made them: any failure is an InputError with every text (one
+// line), otherwise the warnings are printed on standard error.
+void FinishChecks(const coolsel::InputChecks& checks);
 
-// The messages of a rating: printed on standard error as they come and kept for the output.
-struct RateMessages {
-  std::vector<std::string> list;
-  MessageSink sink();
+// "tin", "tout", "flow" or "duty".
+LiquidDerived DerivedOf(const std::string& derive);
+// The warning that the derived temperature did not settle, when it did not.
+void WarnUnsettled(bool converged);
+
+// --- Selection from a list ---
+
+// The condition and filter options of "Подбор" that both selection commands have.
+struct SelectOptions {
+  double tair = 0, rh = 0, alt = 0;
+  std::string liquid;
+  double conc = 0;
+  std::optional<double> tliqIn, tliqOut, flow, duty;  // °C, °C, m³/h, kW
+  std::string derive = "tout";
+  double bandMin = 90, bandMax = 150;
+  std::string range = "all", minPrice = "yes";
+  double maxDp = 100, noiseDistance = 10, maxNoise = 0;
+  std::vector<std::string> poles, supply{"380В/3ф/50Гц", "220В/1ф/50ГЦ"};
+  std::string list;
+  int threads = 0;
+  bool explain = false;
 };
+// A window's initial fields of the selection tab.
+struct SelectDefaults {
+  double tair, rh, tliqIn, tliqOut, flow, duty, maxNoise;
+  std::vector<std::string> poles;
+};
+// --tair … --derive, the band, --range, --min-price, --max-dp, the noise, --poles and --supply;
+// `listOptions` adds --list, --threads and --explain after the family's own options.
+void AddSelectOptions(CLI::App& cmd, SelectOptions& a, const SelectDefaults& d);
+void AddSelectRunOptions(CLI::App& cmd, SelectOptions& a, const std::string& listHelp);
+// Refuses a derived quantity that is also given, and a negative thread count.
+void RefuseSelectConflicts(const SelectOptions& a);
+// The shared filters from the options, around the duty `dutykW` the run reads.
+void FillSelectionFilters(SelectionFilters& f, const SelectOptions& a, double dutykW);
+
+// Ticks of a check list from an option's values; `items` are the list's texts in order, `alias`
+// other accepted names of the same items (empty: none).
+template <std::size_t N>
+std::array<bool, N> Ticks(const std::vector<std::string>& values, const char* option,
+                          const std::array<const char*, N>& items,
+                          const std::array<const char*, N>& alias) {
+  std::array<bool, N> on{};
+  for (const std::string& v : values) {
+    if (v.empty()) continue;
+    bool found = false;
+    for (std::size_t i = 0; i < N; ++i)
+      if (v == items[i] || (alias[i][0] != 0 && v == alias[i])) on[i] = found = true;
+    if (!found) {
+      std::string known;
+      for (const char* s : items) known += std::string(known.empty() ? "" : ", ") + s;
+      throw InputError(std::string(option) + ": " + Quoted(v) + " — нет такого пункта (" + known + ")");
+    }
+  }
+  return on;
+}
+
+// Prints the selected rows; with --explain also the designs left out (JSON: {"rows", "dropped"};
+// table and CSV: the two tables one after the other).
+void PrintSelection(const Json& rows, const Json& dropped, bool explain, const Context& ctx);
+
+// Prints a run: JSON rows with `fields(design)` (the model's units), table and CSV rows with the
+// grid's texts under its headings; "row" and "default" (the proposed row) in both. With `explain`
+// every design not listed, with `text(step)` of the filter that dropped it and `detail(design,
+// step)`, the value that failed it.
+template <class Design, class Step, std::size_t N, class Fields, class Detail>
+void PrintRun(const std::vector<Design>& list, const SelectionRun<Step>& run,
+              const std::vector<std::array<std::string, N>>& grid,
+              const std::array<const char*, N>& headings, Fields&& fields, const char* (*text)(Step),
+              Detail&& detail, bool explain, const Context& ctx) {
+  Json rows = Json::array();
+  for (int r = 0; r < run.Rows(); ++r) {
+    Json row;
+    row["row"] = r + 1;
+    if (ctx.format == "json") {
+      row.update(fields(list[std::size_t(run.Position(r))]));
+      row["default"] = r == run.DefaultRow;
+    } else {
+      for (std::size_t c = 0; c < N; ++c) row[headings[c]] = grid[std::size_t(r)][c];
+      row["default"] = r == run.DefaultRow ? "*" : "";
+    }
+    rows.push_back(std::move(row));
+  }
+  Json dropped = Json::array();
+  for (std::size_t i = 0; explain && i < list.size(); ++i) {
+    const Step step = run.Dropped[i];
+    if (step == Step::Passed) continue;
+    dropped.push_back(Json{{"position", i}, {"Name", list[i].Name}, {"filter", text(step)}, {"value", detail(list[i], step)}});
+  }
+  PrintSelection(rows, dropped, explain, ctx);
+}
+
 
 }  // namespace coolsel::cli

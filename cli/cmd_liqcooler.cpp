@@ -17,14 +17,13 @@
 #include "engines/Liqcooler.h"
 #include "modules/LCInputs.h"
 #include "modules/LCList.h"
+#include "modules/LiqcoolerSelection.h"
 #include "numerics/UnitUtil.h"
 #include "properties/AirSpecifity.h"
 
 namespace coolsel::cli {
 namespace {
 
-// Elements per tube row: the window always rates with 5.
-constexpr int kElements = 5;
 // Decimal separator of the temperatures in the Russian messages.
 constexpr char kSep = ',';
 
@@ -57,85 +56,26 @@ LiqcoolerProperty LoadDesign(const DesignSource& s, const Context& ctx) {
   return PickFromList(list, s, "воздухоохладитель", FindLiqcooler);
 }
 
-// --- The conditions ---
-
-// The derived liquid quantity from the energy balance, as the window keeps it up to date.
-void DeriveFromDuty(LCInputs& in, const std::string& derive) {
-  TLiquid& L = in.Liquid;
-  const double p = in.Concentration;
-  bool converged = true;
-  if (derive == "tin") {
-    if (in.Duty > 0 && in.LiqVolFlow > 0)
-      in.TLiqIn = Fixed2(LiqTinHeating(L, p, in.LiqVolFlow, in.Duty, in.TLiqOut, &converged));
-  } else if (derive == "tout") {
-    if (in.LiqVolFlow > 0 && in.Duty > 0)
-      in.TLiqOut = Fixed2(LiqToutHeating(L, p, in.LiqVolFlow, in.Duty, in.TLiqIn, &converged));
-  } else if (in.TLiqOut > in.TLiqIn && in.Duty > 0) {
-    in.LiqVolFlow = Fixed2(LiqFlowByDuty(L, p, in.Duty, in.TLiqOut, in.TLiqIn) * 3600) / 3600;
-  }
-  if (!converged)
-    std::cerr << "coolsel-cli: внимание: температура по балансу с требуемой производительностью не "
-                 "установилась, взято последнее приближение\n";
-}
-
-// The window's checks of the conditions, in its order.
-void CheckInputs(LCInputs& in, const std::string& derive) {
-  const bool inGiven = derive != "tin", outGiven = derive != "tout";
-  InputChecks checks;
-  CheckLiquidAndSite(checks, in.Liquid, in.Concentration, inGiven, in.TLiqIn, outGiven, in.TLiqOut,
-                     in.Height, in.Humidity);
-  checks.fail(derive == "flow" && !(in.TLiqIn < in.TLiqOut),
-              "Температура на входе должна быть меньше температуры на выходе");
-  checks.fail(inGiven && !(in.TLiqIn < in.TAir),
-              "Температура воздуха должна быть больше температуры жидкости на входе");
-  checks.fail(outGiven && !(in.TLiqOut < in.TAir),
-              "Температура воздуха должна быть больше температуры жидкости на выходе");
-  checks.fail(in.TAir < -70, "Температура воздуха ниже допустимой!");
-  checks.fail(!(in.LiqVolFlow > 0), "Расход должен быть больше 0");
-  checks.fail(!(in.Duty > 0), "Требуемая производительность должна быть больше 0");
-  checks.warn(in.TAir < -45, "Температура воздуха ниже допустимой рабочей температуры вентилятора!");
-  checks.finish();
-}
-
-// A frost layer must leave the air a way between the fins and between the tubes.
-void CheckFrost(double Dfrost, const Geometry& g) {
-  if (!(Dfrost >= 0)) throw InputError("--frost: толщина льда не может быть отрицательной");
-  const double finGap = g.FinStepX - g.TicknessLamX;
-  const double diagonal = std::sqrt((g.Sfx / 2) * (g.Sfx / 2) + g.Sdx * g.Sdx);
-  const double tubeGap = std::min(g.Sfx, diagonal) - g.DnarX;
-  if (!(2 * Dfrost < finGap) || !(2 * Dfrost < tubeGap))
-    throw InputError("--frost: лед толщиной " + FormatGeneral(Dfrost * 1000, '.') +
-                     " мм закрывает проход воздуха (зазор между ламелями " +
-                     FormatGeneral(finGap * 1000, '.') + " мм, между трубками " +
-                     FormatGeneral(tubeGap * 1000, '.') + " мм)");
-}
-
 // --- The rating ---
 
 Json Rate(const DesignSource& source, const RateConditions& c, double frostMm, const Context& ctx) {
   LiqcoolerProperty d = LoadDesign(source, ctx);
   const std::vector<liq> liquids = LoadLiquids(ctx);
   const liq& chosen = ChooseLiquid(liquids, c.liquid, ctx);
-  if (c.conc < 0 || c.conc > 100) throw InputError("--conc: концентрация вне 0…100 %");
-  RefuseGivenDerived(c);
 
   RateMessages messages;
   const MessageSink sink = messages.sink();
   LCInputs in;
-  in.Liquid = TLiquid(chosen, sink);
-  in.TAir = c.tair;
-  in.Humidity = c.rh / 100;
-  in.Height = c.alt;
-  in.Concentration = chosen.atribute == kLiqSolution ? c.conc : 0;
-  in.TLiqIn = c.tliqIn.value_or(kDefaults.tliqIn);
-  in.TLiqOut = c.tliqOut.value_or(kDefaults.tliqOut);
-  in.LiqVolFlow = c.flow.value_or(kDefaults.flow) / 3600;
-  in.Duty = c.duty * 1000;
-  in.DutykW = c.duty;
+  SetConditions(in, &LCInputs::LiqVolFlow, chosen, sink, ValuesOf(c, kDefaults));
+  RefuseGivenDerived(c);
   in.Dfrost = frostMm / 1000;
-  CheckFrost(in.Dfrost, d.Geom);
-  DeriveFromDuty(in, c.derive);
-  CheckInputs(in, c.derive);
+  if (const std::string frost = LCFrostBlocksAir(in.Dfrost, d.Geom); !frost.empty())
+    throw InputError("--frost: " + frost);
+  const LCDerived derived = DerivedOf(c.derive);
+  bool converged = true;
+  LCDeriveAsShown(in, derived, in.Liquid, &converged);
+  WarnUnsettled(converged);
+  FinishChecks(LCCheckMainInputs(in, derived, in.Liquid, kSep));
 
   d.Bind(in);
   d.Messages = sink;
@@ -148,85 +88,24 @@ Json Rate(const DesignSource& source, const RateConditions& c, double frostMm, c
            {"CoilNumber", d.CoilNumber},
            {"FanNumber", d.FanNumber}};
   if (d.AirMethod == kAirFlowFans) out["FanName"] = d.FanProp.FanName;
-  out["Liquid"] = chosen.Name;
-  out["Concentration"] = in.Concentration;
-  out["TAir"] = in.TAir;
-  out["Humidity"] = in.Humidity;
-  out["Height"] = in.Height;
+  ConditionsJson(out, chosen.Name, in, in.TLiqOut, in.LiqVolFlow, in.Duty, c.derive);
   out["Dfrost"] = in.Dfrost;
-  out["TLiqIn"] = in.TLiqIn;
-  out["TLiqOut"] = in.TLiqOut;
-  out["VolFlow"] = in.LiqVolFlow;
-  out["Duty"] = in.Duty;
-  out["derive"] = c.derive;
   out["MoistureContent"] = MoistureContent(in.Humidity, in.TAir, in.Height);
   out["AirPressure"] = AirPressure(in.Height, in.TAir);
 
-  d.AirFlow(in.TAir, in.Humidity);
-  out["AirFlowx"] = d.AirFlowx;
-  out["MassAirflow"] = d.MassAirflow;
-  out["enable"] = d.enable;
-  // The window stops here when the fans cannot move the air; what AirFlow said is the result.
-  if (!d.enable) {
-    out["codemistake"] = d.codemistake;
-    out["messmistake"] = d.messmistake;
-    if (!messages.list.empty()) out["messages"] = messages.list;
-    return out;
-  }
-  if (d.AirMethod == kAirFlowFans) d.CoilPower = d.FanNumber * d.FanProp.MaxPower;
-
-  int code = kCoilOk;
-  std::string mess;
-  double tairout = 0;
-  if (c.derive == "tout") {
-    double tout = 0, humout = 0, water = 0;
-    d.CapCoilTinVFM(in.Height, in.Humidity, humout, kElements, in.TLiqIn, in.TAir, in.LiqVolFlow,
-                    tout, tairout, water, code, mess);
-    d.tliqinlet = in.TLiqIn;
-    d.tliqoutlet = tout;
-    d.LiqVolFlow = in.LiqVolFlow;
-  } else if (c.derive == "flow") {
-    double V = 0;
-    d.CapCoilTinTout(kElements, in.TLiqIn, in.TLiqOut, in.TAir, V, tairout, code, mess);
-    d.tliqinlet = in.TLiqIn;
-    d.tliqoutlet = in.TLiqOut;
-    d.LiqVolFlow = V;
-  } else {
-    double tin = 0;
-    d.CapCoilToutVF(kElements, in.TLiqOut, in.LiqVolFlow, in.TAir, tin, tairout, code, mess);
-    d.tliqinlet = tin;
-    d.tliqoutlet = in.TLiqOut;
-    d.LiqVolFlow = in.LiqVolFlow;
-  }
-  d.tairoutlet = tairout;
+  // The window's "Расчет": air flow, then power and capacity when the fans can move the air; with
+  // the outlet derived the air is humid and the design keeps the sensible part and the condensate.
+  const SingleCapacity r = LCRateConfigured(d, in, in.Liquid, derived, d.CoilPower, kSep);
+  for (const std::string& m : r.Messages) Report(sink, m);
+  if (!AirFlowJson(out, d, r, messages)) return out;
   d.SecRes = d.tliqoutlet;
-  d.codemistake = code;
-  d.messmistake = mess;
-  // At the rated flow, which for a derived flow is the rating's own.
-  d.LiqPressuredrop(d.LiqVolFlow, (d.tliqinlet + d.tliqoutlet) / 2);
-  d.AirPressureDrop(d.AirFlowx / d.CoilNumber, in.TAir, in.Humidity, in.Height, in.Dfrost);
-
+  KeepRated(d, r, in, in.Dfrost);
   out["Capacity"] = d.Capacity;
   out["CapacitySensible"] = d.CapacitySensible;
   out["Humidityinlet"] = d.Humidityinlet;
   out["Humidityoutlet"] = d.Humidityoutlet;
   out["lostwatermassCoil"] = d.lostwatermassCoil;
-  out["tliqinlet"] = d.tliqinlet;
-  out["tliqoutlet"] = d.tliqoutlet;
-  out["tairoutlet"] = d.tairoutlet;
-  out["LiqVolFlow"] = d.LiqVolFlow;
-  out["APD"] = d.APD;
-  out["LPD"] = d.LPD;
-  out["HPD"] = d.HPD;
-  out["codemistake"] = d.codemistake;
-  out["messmistake"] = d.messmistake;
-  out["CoilPower"] = d.CoilPower;
-  out["InletVolume"] = d.InletVolume();
-  out["ExtArea"] = d.ExtArea();
-  out["massFanandCoil"] = d.massFanandCoil();
-  out["NoiseLevel"] = d.NoiseLevel;
-  out["r"] = c.distance;
-  out["NoiselevelfromDistance10"] = d.NoiselevelfromDistance10(c.distance);
+  RatedJson(out, d, c.distance);
   out["DefrostPower"] = d.DefrostPower;
   out["StreamLenght"] = d.StreamLenght;
   out["Price"] = d.Price;

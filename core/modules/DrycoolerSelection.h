@@ -5,7 +5,8 @@
 //
 // The window reads its fields into a DCInputs and a DCFilters and calls these; nothing here keeps
 // state. A rating touches only the design it rates and the TLiquid it is given, so ratings with
-// their own TLiquid copy may run side by side.
+// their own TLiquid copy may run side by side. The run, the proposal and the single rating are
+// the selection skeleton's (SelectionSkeleton.h); this file holds the dry cooler's rules.
 #pragma once
 
 #include <array>
@@ -18,6 +19,7 @@
 #include "modules/DCInputs.h"
 #include "modules/DCList.h"
 #include "modules/SelectionCommon.h"
+#include "modules/SelectionSkeleton.h"
 
 namespace coolsel {
 
@@ -25,12 +27,18 @@ namespace coolsel {
 inline constexpr int kDCElements = 5;
 
 // The liquid quantity the window derives from the other three with the required duty.
-enum class DCDerived { TLiqIn, TLiqOut, Flow, Duty };
+using DCDerived = LiquidDerived;
 
 // The derived quantity in the unit of its field (°C, m³/h or kW), or none when the balance cannot
 // give it: the inlet needs a flow, the outlet a flow and a duty, the flow an outlet below the
-// inlet; the duty is always given.
-std::optional<double> DerivedLiquidValue(const DCInputs& in, DCDerived which, TLiquid& liquid);
+// inlet; the duty is always given. `converged`, when given, tells whether a temperature settled
+// within its round limit.
+std::optional<double> DerivedLiquidValue(const DCInputs& in, DCDerived which, TLiquid& liquid,
+                                         bool* converged = nullptr);
+// The derived quantity computed and written into `in` as its field shows it (two decimals);
+// the value written, or none when the balance cannot give it (`in` unchanged).
+std::optional<double> DeriveAsShown(DCInputs& in, DCDerived which, TLiquid& liquid,
+                                    bool* converged = nullptr);
 
 // The checks of "Подбор" in their order: failures stop the run, the two warnings at the end do
 // not. Temperatures that are not derived are checked against the liquid's boiling and freezing
@@ -38,26 +46,17 @@ std::optional<double> DerivedLiquidValue(const DCInputs& in, DCDerived which, TL
 // refused before any property is asked for.
 InputChecks CheckMainInputs(const DCInputs& in, DCDerived derived, TLiquid& liquid, char sep);
 
-// The filters of the selection tab as read from their fields; an empty value is a field whose
-// text is not a number.
-struct DCFilters {
-  std::optional<double> DP = 100;        // highest liquid pressure drop, kPa (0 when not a number)
-  std::optional<double> Distance = 10;   // distance of the sound level, m (1 when not a number)
-  std::optional<double> NoiseMax = 72;   // highest sound level there, dB(A) (0 when not a number)
-  std::optional<double> DutykW = 100;    // required duty, kW (0 when not a number)
-  std::optional<double> MinPercent = 90; // capacity band, % of the duty
-  std::optional<double> MaxPercent = 150;
+// The filters of the selection tab as read from their fields (see SelectionFilters).
+struct DCFilters : SelectionFilters {
   bool Flat = true, VShaped = true;                 // types "I" and "V"
   std::array<bool, 3> Lamel{true, true, true};      // fin types 0..2
   std::array<bool, 5> Poles{true, true, true, true, true};  // 4, 6, 8, 12 poles, EC
-  std::vector<std::string> Supplies{"380В/3ф/50Гц", "220В/1ф/50ГЦ"};  // ticked supply texts
   bool ShortDelivery = true;  // "короткий": designs with aktual 0 or 4 are skipped
-  bool RangeOnly = false;     // "Из диапазона": the band also filters
-  bool MinPrice = true;       // "Мин. цена из диапазона"
 
-  double dp() const { return DP.value_or(0); }
-  double distance() const { return Distance.value_or(1); }
-  double noiseMax() const { return NoiseMax.value_or(0); }
+  DCFilters() {
+    NoiseMax = 72;
+    DutykW = 100;
+  }
 };
 
 // The filter tests of a run in their order; the first one a design fails is what dropped it.
@@ -84,8 +83,7 @@ DCFilterStep PresuitableStep(DrycoolerProperty& d, const DCInputs& in, TLiquid& 
 inline bool Presuitable(DrycoolerProperty& d, const DCInputs& in, TLiquid& liquid, const DCFilters& f) {
   return PresuitableStep(d, in, liquid, f) == DCFilterStep::Passed;
 }
-// The acceptance after rating: the liquid pressure drop, and with RangeOnly the capacity band
-// (100 … 200 % when the band fields are not numbers).
+// The acceptance after rating (AcceptanceStep).
 DCFilterStep SuitableStep(const DrycoolerProperty& d, const DCFilters& f);
 inline bool Suitable(const DrycoolerProperty& d, const DCFilters& f) {
   return SuitableStep(d, f) == DCFilterStep::Passed;
@@ -98,35 +96,12 @@ inline bool Suitable(const DrycoolerProperty& d, const DCFilters& f) {
 std::vector<std::string> RateForSelection(DrycoolerProperty& d, const DCInputs& in, TLiquid& liquid,
                                           char sep);
 
-// One selection run over a list. Positions refer to the list; row r (1-based) of the grid shows
-// list[Suitable[SortIndex[r - 1]]].
-struct DCSelectionRun {
-  std::vector<int> PreSuitable;
-  std::vector<int> Suitable;
-  intmass SortIndex;
-  int DefaultRow = -1;                // 0-based among the sorted rows; -1 without rows
-  std::vector<std::string> Messages;  // the models' messages in list order
-  bool Cancelled = false;             // stopped by the caller: nothing else is filled
-  std::vector<DCFilterStep> Dropped;  // by list position: the test that dropped the design
+// One selection run over a list (see SelectionRun).
+using DCSelectionRun = SelectionRun<DCFilterStep>;
 
-  int Rows() const { return int(SortIndex.size()); }
-  // List position of grid row `row` (0-based); -1 outside.
-  int Position(int row) const;
-};
-
-// Pre-filter, rate, accept, sort by capacity and propose the default row. `in` must be filled as
-// the run reads it (DutykW included).
-//
-// The ratings run on `threads` workers (0: one per core, see ParallelFor), each with its own
-// copy of `liquid`; every design is rated by one worker and its results are kept by list
-// position, so rows, values and messages are the same for any thread count. The liquid's own
-// messages reach `liquid.Messages` on the calling thread afterwards, in list order.
-// progress(done, total) is called on the calling thread: (0, total) before the first rating,
-// then once per rated design. A design's EvalCounters, when set, must not be shared.
-//
-// The run works on copies of the designs and writes them back into `list` only when it
-// completes: when `cancel` turns true (checked between designs) it returns with Cancelled set and
-// the list keeps the results of the previous run.
+// Pre-filter, rate, accept, sort by capacity and propose the default row, on the selection
+// skeleton (RunSelectionWith: threads, progress, stop and messages as said there). `in` must be
+// filled as the run reads it (DutykW included).
 DCSelectionRun RunSelection(DCListArray& list, const DCInputs& in, TLiquid& liquid,
                             const DCFilters& f, char sep,
                             const std::function<void(int done, int total)>& progress = {},
@@ -142,62 +117,32 @@ std::vector<std::array<std::string, 9>> DCGridRows(const DCListArray& list, cons
                                                   const DCFilters& f, char sep);
 
 // What the technical table shows as typed in the window.
-struct DCTableTexts {
-  std::string Height, Humidity, Concentration;  // field texts
-  std::string LiquidName;
-  bool Solution = false;  // the concentration line is shown only for solutions
-};
+using DCTableTexts = SelectionTableTexts;
 // Number of lines of the technical table (the grid adds its heading row).
 inline constexpr int kDCTechRows = 48;
 // The 48 lines of the technical table for design `d` of the last run.
 TTechar DCTechTable(DrycoolerProperty& d, const DCInputs& in, TLiquid& liquid, const DCTableTexts& t,
                     char sep);
 
-// Type code of a design stored with `coils` coils: "I", "V", "N", "W", else "M".
-std::string TypeCodeForCoils(int coils);
-
 // The configuration tab as read from its fields (besides the block and the header sizes, which
 // come with the conditions).
-struct DCConfiguration {
-  int CoilNumber = 1;
-  double Price = 0;
-  bool Fans = false;   // "Вентиляторы"; else "Расход на входе"
-  PropFan Fan;         // the chosen fan
-  int FanCount = 1;
-  double AirFlow_m3h = 33350;
-  double MassFanCoil = 0, MassFull = 0, NoiseLevel = 0;
-  std::string Dimensions, Connections;
+struct DCConfiguration : CoilConfiguration {
+  DCConfiguration() { AirFlow_m3h = 33350; }
 };
 // The configured design: the block and header sizes of `in`, the rest from `c`; no name, power
 // or availability yet.
 DrycoolerProperty InsertDryCooler(const DCConfiguration& c, const DCInputs& in);
 
-// The single rating of a configured design, first part: air flow and, when the fans can move
-// the air, power and capacity for the derived quantity.
-struct DCSingleCapacity {
-  double AirFlow = 0;       // m³/s
-  bool Rated = false;       // false: the fans cannot move the air, or no coil to rate
-  bool CapacityCalled = false;  // the duty is derived: no capacity call
-  double Capacity = 0;      // W
-  double tliqinlet = 0, tliqoutlet = 0, LiqVolFlow = 0, tairoutlet = 0;
-  int Code = 0;
-  std::string Message;
-  std::vector<std::string> Messages;  // the model's messages (fans too weak, no coils)
-};
-// `powerInput` is the typed input power (kW) for a design with a given air flow.
+// The single rating of a configured design, first part (RateConfiguredWith): air flow and, when
+// the fans can move the air, power and capacity for the derived quantity. `powerInput` is the
+// typed input power (kW) for a design with a given air flow.
+using DCSingleCapacity = SingleCapacity;
 DCSingleCapacity RateConfigured(DrycoolerProperty& d, const DCInputs& in, TLiquid& liquid,
                                 DCDerived which, double powerInput, char sep);
 
-// Second part, with the conditions as they stand after the derived field was written back:
-// pressure drops, Reynolds number, mean properties, mass, volume, surface and sound level.
-struct DCSingleDetails {
-  double LPD = 0, HPD = 0, APD = 0;  // Pa
-  double Reynolds = 0;
-  double Density = 0, HeatCapacity = 0, DinVisc_cP = 0, ThermoCond = 0;  // at the mean of the conditions
-  double Mass = 0, Volume_l = 0, Area = 0;
-  std::optional<double> FanNoise;  // fan designs: the fans' level added up, dB(A)
-};
-// Without a liquid (no catalogue) nothing is rated and the details stay zero.
+// Second part, with the conditions as they stand after the derived field was written back
+// (ConfiguredDetailsWith). Without a liquid nothing is rated and the details stay zero.
+using DCSingleDetails = SingleDetails;
 DCSingleDetails ConfiguredDetails(DrycoolerProperty& d, const DCInputs& in, TLiquid& liquid);
 
 }  // namespace coolsel

@@ -10,13 +10,72 @@ void InputChecks::Fail(bool failed, const std::string& text) {
   if (!failed) return;
   failed_ = true;
   message_ += text + "\n";
+  failures_ += text + "\n";
   texts_.push_back(text);
 }
 
 void InputChecks::Warn(bool raised, const std::string& text) {
   if (!raised) return;
   message_ += text + "\n";
+  warnings_ += text + "\n";
   texts_.push_back(text);
+}
+
+bool HasLiquid(const TLiquid& liquid) { return liquid.Prop && liquid.Prop->TCount > 0; }
+
+bool CheckLiquidAndSite(InputChecks& c, TLiquid& liquid, double concentration, bool inGiven,
+                        double tin, bool outGiven, double tout, double height, double humidity,
+                        char sep) {
+  if (!HasLiquid(liquid)) {
+    c.Fail(true, "Не выбрана жидкость: список жидкостей \"LiqsProperty.dcdat\" не найден или пуст");
+    return false;
+  }
+  const double boil = liquid.VapPoint(concentration), freeze = liquid.FrozenPoint(concentration);
+  auto point = [sep](double v) { return FormatGeneral(v, sep) + "°" + "C;"; };
+  c.Fail(inGiven && tin > boil, "Температура на входе выше точки кипения жидкости =" + point(boil));
+  c.Fail(outGiven && tout > boil, "Температура на выходе выше точки кипения жидкости =" + point(boil));
+  c.Fail(inGiven && tin < freeze, "Температура на входе ниже точки замерзания =" + point(freeze));
+  c.Fail(outGiven && tout < freeze, "Температура на выходе ниже точки замерзания =" + point(freeze));
+  c.Fail(height > 4, "Высота над уровнем моря превышает допустимых 4 км");
+  c.Fail(height < -1, "Глубина предполагаемого нахождения драйкулера превышает допустимый 1 км");
+  c.Fail(humidity < 0, "Относительная влажность не может быть отрицательной");
+  c.Fail(humidity > 1, "Относительная влажность не должна первышать 100%");
+  return true;
+}
+
+double ShownWith2Decimals(double v) {
+  double back = v;
+  ParseNumber(FormatFixed(v, 7, 2, '.'), '.', back);
+  return back;
+}
+
+void StoreDerived(LiquidDerived which, double shown, double& tin, double& tout, double& flow,
+                  double& duty, double& dutykW) {
+  const double v = ShownWith2Decimals(shown);
+  switch (which) {
+    case LiquidDerived::TLiqIn: tin = v; break;
+    case LiquidDerived::TLiqOut: tout = v; break;
+    case LiquidDerived::Flow: flow = v / 3600; break;
+    case LiquidDerived::Duty:
+      dutykW = v;
+      duty = v * 1000;
+      break;
+  }
+}
+
+bool SupplyTicked(const PropFan& fan, const std::vector<std::string>& supplies) {
+  const std::string voltage = Utf8ToCp1251(fan.Voltage);
+  for (const std::string& s : supplies)
+    if (Utf8ToCp1251(s) == voltage) return true;
+  return false;
+}
+
+bool NoisePasses(const FanCoilProperty& d, const SelectionFilters& f) {
+  return d.NoiselevelfromDistance10(f.distance()) <= f.noiseMax();
+}
+
+RowProposal ProposalOf(const SelectionFilters& f, double dutykW) {
+  return {dutykW, f.MinPrice, f.MinPercent.value_or(0) * dutykW / 100, f.MaxPercent.value_or(0) * dutykW / 100};
 }
 
 namespace {
@@ -71,6 +130,41 @@ void SetTechLine(TTechar& table, int row, std::string parameter, std::string val
   table.list[std::size_t(row - 1)] = {std::move(parameter), std::move(value)};
 }
 
+void ConditionTechLines(TTechar& table, double tair, double tliqin, double flow,
+                        const SelectionTableTexts& t, const TechTableFormat& f) {
+  SetTechLine(table, 1, "ИСХОДНЫЕ ДАННЫЕ", "");
+  SetTechLine(table, 3, "По воздуху", "");
+  SetTechLine(table, 4, "Температура на входе°C", f.General(tair));
+  SetTechLine(table, 5, "Высота,км", t.Height);
+  SetTechLine(table, 6, "Влажность, %", t.Humidity);
+  SetTechLine(table, 8, "По жидкости", "");
+  SetTechLine(table, 9, "Название жидкости", t.LiquidName);
+  if (t.Solution) SetTechLine(table, 10, "Концентрация,%", t.Concentration);
+  SetTechLine(table, 11, "Температура на входе,°C", f.General(tliqin));
+  SetTechLine(table, 12, "Расход жидкости, куб.м/ч", f.Fixed(flow * 3600, 2));
+}
+
+void ResultTechLines(TTechar& table, int first, const LiquidCoilProperty& d, double dutykW,
+                     const TechTableFormat& f) {
+  SetTechLine(table, first, "Потери давления по воздуху, Па", f.Fixed(d.APD, 0));
+  SetTechLine(table, first + 1, "Потери давления по жидкости, кПа", f.Fixed(d.LPD / 1000, 0));
+  SetTechLine(table, first + 2, "Сопротивление коллекторов, кПа", f.Fixed(d.HPD / 1000, 0));
+  // Without a duty there is no margin to speak of (and nothing to divide by).
+  SetTechLine(table, first + 3, "Запас по производительности, %",
+              dutykW != 0 ? f.Fixed((d.Capacity / 1000 - dutykW) / dutykW * 100, 0) : "");
+  SetTechLine(table, first + 4, "Расход воздуха, куб.м/ч", f.Fixed(d.AirFlowx * 3600, 0));
+  SetTechLine(table, first + 5, "Потребляемая мощность, кВт", f.Fixed(d.CoilPower, 2));
+}
+
+void UnitTechLines(TTechar& table, int first, const LiquidCoilProperty& d, const TechTableFormat& f) {
+  SetTechLine(table, first, "Внутренний объем, л", f.Fixed(d.InletVolume() * 1000, 1, 4));
+  SetTechLine(table, first + 1, "Площадь поверхности, кв.м", f.Fixed(d.ExtArea(), 1, 5));
+  SetTechLine(table, first + 2, "Присоединения вход-выход", d.InOutDimentions);
+  SetTechLine(table, first + 3, "Размеры, (ДхШжВ), мм", d.Dimentions);
+  SetTechLine(table, first + 4, "Масса, кг", f.Fixed(d.massadd2, 1));
+  SetTechLine(table, first + 5, "Количество вентиляторов", std::to_string(d.FanNumber));
+}
+
 void FanTechLines(TTechar& table, int first, const FanCoilProperty& d, const TechTableFormat& f) {
   const bool fans = d.AirMethod == kAirFlowFans;
   const std::string none = "не определен";
@@ -91,6 +185,37 @@ void MeanLiquidTechLines(TTechar& table, int first, TLiquid& liquid, double tm, 
   SetTechLine(table, first + 2, "Теплоемкость, Дж/(кг*К)", f.Fixed(liquid.HeatCapacity(tm, p), 2));
   SetTechLine(table, first + 3, "Дин. вязкость, сантипуаз", f.Fixed(liquid.DinVisc(tm, p) * 1000, 2));
   SetTechLine(table, first + 4, "Теплопроводность, Вт/(м*К)", f.Fixed(liquid.ThermoCond(tm, p), 4));
+}
+
+std::string TypeCodeForCoils(int coils) {
+  switch (coils) {
+    case 1: return "I";
+    case 2: return "V";
+    case 3: return "N";
+    case 4: return "W";
+    default: return "M";
+  }
+}
+
+void FillConfigured(LiquidCoilProperty& d, const CoilConfiguration& c, const Geometry& g,
+                    double collDiam, double nozzleDiam, int inlets) {
+  d.Geom = g;
+  d.CoilNumber = c.CoilNumber;
+  d.Price = c.Price;
+  if (c.Fans) {
+    d.SetFans(c.Fan, c.FanCount);
+  } else {
+    d.AirMethod = kAirFlowGiven;
+    d.AirFlowx = c.AirFlow_m3h / 3600;
+  }
+  d.massadd1 = c.MassFanCoil;
+  d.massadd2 = c.MassFull;
+  d.NoiseLevel = c.NoiseLevel;
+  d.Dimentions = CutTo100(c.Dimensions);
+  d.DiamColl = collDiam;
+  d.DiamInOutlet = nozzleDiam;
+  d.InletNumber = inlets;
+  d.InOutDimentions = CutTo100(c.Connections);
 }
 
 std::string CutTo100(const std::string& utf8) {
