@@ -488,7 +488,7 @@ ConditionFields SelectionWindowBase::BuildConditions(QWidget* tab, const Conditi
     f.Fields[std::size_t(i)] = ConditionEdit(Dec(d.liquid[std::size_t(i)]), true);
     QRadioButton* b = f.Derived[std::size_t(i)] = new QRadioButton(f.LiquidBox);
     b->setToolTip(QStringLiteral("Вычисляется по остальным трем"));
-    connect(b, &QRadioButton::clicked, this, [this, i] { DerivedClickAt(i); });
+    connect(b, &QRadioButton::clicked, this, [this, i] { DerivedClick(static_cast<LiquidDerived>(i)); });
     grid->addWidget(f.Labels[std::size_t(i)], i + 2, 0);
     grid->addWidget(f.Fields[std::size_t(i)], i + 2, 1);
     grid->addWidget(b, i + 2, 2);
@@ -554,18 +554,18 @@ QGridLayout* SelectionWindowBase::CheckListColumns(QWidget* tab, const std::vect
   return grid;
 }
 
-int SelectionWindowBase::DerivedIndex() const {
+LiquidDerived SelectionWindowBase::Derived() const {
   for (int i = 0; i < 4; ++i)
-    if (conditions_.Derived[std::size_t(i)]->isChecked()) return i;
-  return 1;
+    if (conditions_.Derived[std::size_t(i)]->isChecked()) return static_cast<LiquidDerived>(i);
+  return LiquidDerived::TLiqOut;
 }
 
-void SelectionWindowBase::DerivedClickAt(int which) {
+void SelectionWindowBase::DerivedClick(LiquidDerived which) {
   ReadInputData();
-  for (int i = 0; i < 4; ++i)
-    if (i != which) conditions_.Fields[std::size_t(i)]->setEnabled(true);
+  for (QLineEdit* e : conditions_.Fields)
+    if (e != DerivedField(which)) e->setEnabled(true);
   ChangeInputs();
-  conditions_.Fields[std::size_t(which)]->setEnabled(false);
+  DerivedField(which)->setEnabled(false);
 }
 
 void SelectionWindowBase::BuildSelectionFrame(QWidget* tab, QLayout* extra, QLayout* lists, QPushButton* choose,
@@ -819,6 +819,18 @@ CoilConfigFields SelectionWindowBase::BuildCoilConfig(QWidget* tab, const CoilCo
   connect(f.AirFlowType, &RadioGroup::changed, this, [this] { AirFlowTypeClick(); });
   f.AirFlowType->setItemIndex(0);
   return f;
+}
+
+void SelectionWindowBase::ShowSingleCapacity(const SingleCapacity& r, LiquidDerived which, int outletDigits) {
+  const CoilConfigFields& f = config_;
+  if (which == LiquidDerived::Duty) return;  // no capacity call: the results stay as they were
+  f.Capacity->setText(Fixed(r.Capacity / 1000, which == LiquidDerived::TLiqOut ? outletDigits : 1, 4));
+  f.TLiqOut->setText(Fixed(r.tliqoutlet, 1, 4));
+  const double rated = which == LiquidDerived::TLiqOut ? r.tliqoutlet
+                       : which == LiquidDerived::Flow  ? r.LiqVolFlow * 3600
+                                                       : r.tliqinlet;
+  DerivedField(which)->setText(Fixed(rated, 1, 4));
+  if (r.CapacityCalled && r.Code != kCoilOk) ShowMessage(this, Q(r.Message));
 }
 
 void SelectionWindowBase::AirFlowTypeClick() {

@@ -33,6 +33,7 @@
 #include "gui/Dialogs.h"
 #include "gui/WindowRegistry.h"
 #include "modules/SelectionCommon.h"
+#include "modules/SelectionSkeleton.h"
 #include "numerics/BinaryIO.h"
 #include "numerics/UnitUtil.h"
 #include "properties/Liquid.h"
@@ -461,10 +462,11 @@ class SelectionWindowBase : public QMainWindow {
     f.RangeOnly = filters_.Range->itemIndex() == 1;
     f.MinPrice = filters_.MinPrice->isChecked();
   }
-  // Which quantity is derived: 0 inlet, 1 outlet, 2 flow, 3 duty.
-  int DerivedIndex() const;
+  // The quantity derived from the other three, and its field.
+  LiquidDerived Derived() const;
+  QLineEdit* DerivedField(LiquidDerived which) const { return conditions_.Fields[std::size_t(which)]; }
   // A radio button clicked: the other fields free, the conditions followed, its field locked.
-  void DerivedClickAt(int which);
+  void DerivedClick(LiquidDerived which);
   // The family's conditions record filled from the fields; false when a field that must hold a
   // number does not.
   virtual bool ReadInputData() = 0;
@@ -514,6 +516,11 @@ class SelectionWindowBase : public QMainWindow {
     c.Connections = f.Connections->text().toStdString();
     return true;
   }
+  // After a single rating: the capacity and the liquid outlet in the result fields (the capacity
+  // with `outletDigits` decimals when the outlet is derived, else 1), and the derived quantity's
+  // rated value in its field, whose change handler puts the balance with the required duty back
+  // at once (the result fields keep the rating); the model's complaint, if any.
+  void ShowSingleCapacity(const SingleCapacity& r, LiquidDerived which, int outletDigits);
   // After a single rating: the pressure drops, Reynolds number, mean liquid properties, input
   // power, mass, dimensions, price, volume, surface and, for fans, the sound level.
   template <class Details>

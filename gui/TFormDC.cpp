@@ -326,10 +326,6 @@ void TFormDC::showEvent(QShowEvent* event) {
 
 // --- Conditions ---
 
-DCDerived TFormDC::Derived() const { return static_cast<DCDerived>(DerivedIndex()); }
-
-QLineEdit* TFormDC::DerivedField(DCDerived which) const { return conditions_.Fields[std::size_t(which)]; }
-
 bool TFormDC::ReadInputData() {
   DCInputs& in = DCModule().Inputs;
   in.TAir = Num(EditTAir->text());
@@ -376,8 +372,6 @@ void TFormDC::ChangeInputs() {
   if (const auto v = DerivedLiquidValue(m.Inputs, which, m.Inputs.Liquid)) DerivedField(which)->setText(Fixed(*v, 2));
   FlushMessages();
 }
-
-void TFormDC::DerivedClick(DCDerived which) { DerivedClickAt(int(which)); }
 
 DCFilters TFormDC::ReadFilters() const {
   DCFilters f;
@@ -505,28 +499,7 @@ void TFormDC::ButtonCalcSingleClick() {
     ButtonPrintClient->setEnabled(true);
     return;
   }
-  // The derived field gets the rated value; its change handler puts the balance with the
-  // required duty back at once, and the result fields keep the rating.
-  switch (which) {
-    case DCDerived::TLiqOut:
-      EditCapacityResult->setText(Fixed(r.Capacity / 1000, 2, 4));
-      EditTliqoutResult->setText(Fixed(r.tliqoutlet, 1, 4));
-      EditTLiqOut->setText(Fixed(r.tliqoutlet, 1, 4));
-      break;
-    case DCDerived::Flow:
-      EditCapacityResult->setText(Fixed(r.Capacity / 1000, 1, 4));
-      EditVolFlow->setText(Fixed(r.LiqVolFlow * 3600, 1, 4));
-      EditTliqoutResult->setText(Fixed(r.tliqoutlet, 1, 4));
-      break;
-    case DCDerived::TLiqIn:
-      EditCapacityResult->setText(Fixed(r.Capacity / 1000, 1, 4));
-      EditTliqoutResult->setText(Fixed(r.tliqoutlet, 1, 4));
-      EditTLiqInlet->setText(Fixed(r.tliqinlet, 1, 4));
-      break;
-    case DCDerived::Duty:
-      break;
-  }
-  if (r.CapacityCalled && r.Code != kCoilOk) ShowMessage(this, Q(r.Message));
+  ShowSingleCapacity(r, which, 2);
   ShowCoilDetails(ConfiguredDetails(d, m.Inputs, m.Inputs.Liquid), d);
   ButtonPrintClient->setEnabled(true);
   FlushMessages();

@@ -44,8 +44,6 @@ class TFormDC : public SelectionWindowBase {
   void ChangeInputs() override;
   bool ReadInputData() override;
   void ReadMainInputs();
-  DCDerived Derived() const;
-  void DerivedClick(DCDerived which);
   void chooseClick() override;
   void FloodConfig(int k);
   bool insertDryCooler();
@@ -178,7 +176,6 @@ class TFormDC : public SelectionWindowBase {
   void BuildSelectionTab();
   void BuildConfigTab();
   void BuildMenus();
-  QLineEdit* DerivedField(DCDerived which) const;
   void SetRunning(bool running) override;
   // "Печать", "Пром распечатка", "Печать расчета": the sheet behind the print dialog.
   void PrintSheet(DCSheetKind kind);
