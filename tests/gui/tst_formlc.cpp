@@ -18,31 +18,16 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include "SelectionWindowTesting.h"
 #include "gui/Dialogs.h"
 #include "gui/TFormLC.h"
 #include "properties/LiquidCatalogue.h"
 
 using namespace coolsel;
 using namespace coolsel::gui;
+using namespace coolsel::gui::testing;
 
 namespace {
-
-void WritePdf(const QString& path, const QString& text) {
-  QPdfWriter w(path);
-  QPainter p(&w);
-  p.drawText(QPointF(200, 400), text);
-}
-
-QString Cell(const QTableWidget* g, int r, int c) {
-  const QTableWidgetItem* it = g->item(r, c);
-  return it ? it->text() : QString();
-}
-
-double Number(const QString& text) {
-  double v = 0;
-  ParseNumber(text.toStdString(), ',', v);
-  return v;
-}
 
 // The up or down button of a field with an up-down pair.
 QToolButton* Stepper(QLineEdit* field, bool up) {
@@ -72,17 +57,11 @@ class TestFormLC : public QObject {
     messages.clear();
   }
 
-  static void choose(TFormLC& form) {
-    form.chooseClick();
-    QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 120000);
-  }
-
+  // The lines of the messages one "Подбор" showed.
   QStringList chooseMessages(TFormLC& form) {
     messages.clear();
-    choose(form);
-    QStringList lines;
-    for (const QString& m : messages) lines += m.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return lines;
+    RunToEnd(form);
+    return Lines(messages);
   }
 
   // The conditions of the window's initial fields, as the core reads them, with water.
@@ -239,17 +218,8 @@ class TestFormLC : public QObject {
     QCOMPARE(g->currentRow(), run.DefaultRow);
     QCOMPARE(form.Label67->text(), Cell(g, run.DefaultRow, 0));
 
-    // The headings are whole at the window's size: every line of a heading fits its column and
-    // the header is tall enough for the most lines.
-    auto* header = qobject_cast<WrapHeaderView*>(g->horizontalHeader());
-    QVERIFY(header);
-    for (int c = 0; c < 10; ++c) {
-      const QStringList lines = header->HeadingLines(c);
-      QCOMPARE(lines.join(QString()).remove(QLatin1Char(' ')), g->horizontalHeaderItem(c)->text().remove(QLatin1Char(' ')));
-      for (const QString& line : lines) QVERIFY2(header->fontMetrics().horizontalAdvance(line) <= header->TextWidth(header->sectionSize(c)), qPrintable(line));
-      QVERIFY(header->height() >= header->HeightForLines(int(lines.size())));
-      QVERIFY(header->sectionViewportPosition(c) + header->sectionSize(c) <= g->viewport()->width());
-    }
+    // At the window's size every heading is whole.
+    VerifyHeadingsWhole(g);
 
     // The technical table of the proposed design, and its drawing.
     QVERIFY(form.PageControl->isTabVisible(form.PageControl->indexOf(form.TabTech)));
@@ -272,7 +242,7 @@ class TestFormLC : public QObject {
     QVERIFY(!form.CheckBoxPT->isChecked());
     QVERIFY(g->isHidden());
     QVERIFY(form.PanelPT->isVisible());
-    choose(form);
+    RunToEnd(form);
     for (int r = 0; r < g->rowCount(); ++r) QVERIFY(!Cell(g, r, 0).startsWith(QStringLiteral("PT")));
     form.CheckListBox1->item(0)->setCheckState(Qt::Checked);  // the list ticks the panel again
     QVERIFY(form.CheckBoxPT->isChecked());
@@ -281,7 +251,7 @@ class TestFormLC : public QObject {
     form.RadioGroupTimeDelivery->setItemIndex(0);
     form.CheckListBox2->item(5)->setCheckState(Qt::Unchecked);
     form.EditDistanse->setText(QStringLiteral("5"));
-    choose(form);
+    RunToEnd(form);
     f.Delivery = LCDelivery::Fast;
     f.Poles[5] = false;
     f.Distance = 5;
