@@ -6,24 +6,45 @@
 // implements ShowResult.
 #pragma once
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <climits>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "engines/FanCatalogue.h"
+#include "engines/FanCoil.h"
+#include "gui/Dialogs.h"
 #include "gui/WindowRegistry.h"
+#include "modules/SelectionCommon.h"
+#include "modules/SelectionSkeleton.h"
+#include "numerics/BinaryIO.h"
 #include "numerics/UnitUtil.h"
+#include "properties/Liquid.h"
 
 class QButtonGroup;
-class QLabel;
-class QLineEdit;
-class QProgressBar;
-class QPushButton;
+class QLayout;
+class QGridLayout;
+class QThread;
+class QVBoxLayout;
 class QRadioButton;
 class QTabWidget;
-class QTableWidget;
 class QPdfDocument;
 class QPdfView;
 
@@ -80,10 +101,231 @@ class PicturePanel : public QFrame {
   std::function<void(QPainter&, const QRect&)> painter_;
 };
 
+// A column header whose headings break into lines (after a space, an underscore, or a comma that
+// does not sit inside a number) instead of being cut, and that grows as tall as its longest
+// heading needs at the columns' current widths.
+class WrapHeaderView : public QHeaderView {
+  Q_OBJECT
+ public:
+  explicit WrapHeaderView(QWidget* parent = nullptr);
+  // The lines of `text` in `width` pixels of a section (its margins included).
+  QStringList Wrap(const QString& text, int width) const;
+  // The lines section `section` shows at its current width.
+  QStringList HeadingLines(int section) const;
+  // The narrowest section that keeps every unbreakable piece of `text` whole, and the narrowest
+  // that fits `text` in at most `lines` lines.
+  int MinimumWidth(const QString& text) const;
+  int WidthForLines(const QString& text, int lines) const;
+  // Text width available in a section `width` pixels wide, and the height `lines` lines take.
+  int TextWidth(int width) const;
+  int HeightForLines(int lines) const;
+  QSize sizeHint() const override;
+
+ protected:
+  void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+
+ private:
+  QString Heading(int section) const;
+  void UpdateHeight();
+  int height_ = 0;
+};
+
+// Tube and fin materials of the configuration tabs: conductivity W/(m·K) and density kg/m³.
+struct CoilMaterial {
+  const char* name;
+  double conductivity, density;
+};
+inline constexpr CoilMaterial kCoilMaterials[] = {{"Медь", 385, 8900}, {"Алюминий", 230, 2710}, {"Нерж. Сталь", 16, 8000}};
+// The material of a stored density (exact); -1 for none.
+int MaterialByDensity(double density);
+// Fills a material combo with the three items.
+void FillMaterialCombo(QComboBox* combo);
+
+// The liquid and fan catalogues of one family's windows, read afresh at every showing, and what
+// the liquid had to say during the last action (each text once).
+struct ModuleCatalogues {
+  std::vector<liq> Liquids;
+  FanArray Fans;
+  std::vector<std::string> LiquidMessages;
+  void Note(const std::string& text);
+};
+
+// The state of one family's windows for the whole run, shared by all its instances: one record
+// of conditions, the list, the last run and the configured design.
+template <class InputsT, class DesignT, class RunT>
+struct SelectionModule : ModuleCatalogues {
+  InputsT Inputs;
+  std::vector<DesignT> List;
+  // Every replacement of the list counts here; a run belongs to the list it was made on.
+  int ListGeneration = 0;
+  RunT Run;
+  int RunGeneration = -1;
+
+  // The configured design: entry CurrentIndex of the list, or a design of its own.
+  int CurrentIndex = -1;
+  DesignT CurrentOwn;
+  bool HasCurrent = false;
+  DesignT* Current() {
+    if (!HasCurrent) return nullptr;
+    if (CurrentIndex >= 0 && CurrentIndex < int(List.size())) return &List[std::size_t(CurrentIndex)];
+    return &CurrentOwn;
+  }
+  // A replaced list takes no configured design with it, and no run.
+  void ReplaceList(std::vector<DesignT> list) {
+    if (HasCurrent && CurrentIndex >= 0) {
+      if (CurrentIndex < int(List.size())) CurrentOwn = List[std::size_t(CurrentIndex)];
+      CurrentIndex = -1;
+    }
+    List = std::move(list);
+    ++ListGeneration;
+    Run = RunT{};
+    RunGeneration = -1;
+  }
+};
+
+// The initial texts of a family's conditions: air temperature, altitude, humidity and the four
+// liquid quantities (inlet, outlet, flow in m³/h, duty in kW).
+struct ConditionDefaults {
+  const char* tair;
+  const char* height;
+  const char* humidity;
+  std::array<const char*, 4> liquid;
+};
+
+// The conditions every liquid-coil selection tab has: the air, and the liquid with its
+// concentration and four quantities, one of them derived from the other three (the radio button
+// beside it). The quantities are in the order inlet, outlet, flow, duty.
+struct ConditionFields {
+  QLabel* AmbientLabel;
+  QLabel* TAirLabel;
+  QLabel* HeightLabel;
+  QLabel* HumidityLabel;
+  QLineEdit* TAir;
+  QLineEdit* Height;
+  QLineEdit* Humidity;
+  QGridLayout* ambient;
+  QGroupBox* LiquidBox;
+  QComboBox* Liquid;
+  QLabel* PercentLabel;
+  QLineEdit* Percent;
+  std::array<QLabel*, 4> Labels;
+  std::array<QLineEdit*, 4> Fields;
+  std::array<QRadioButton*, 4> Derived;
+};
+
+// The filters every liquid-coil selection tab has: the price rule with the capacity band, what
+// the grid shows, the delivery, the highest liquid pressure drop and the highest sound level at a
+// distance.
+struct FilterFields {
+  QCheckBox* MinPrice;
+  QLineEdit* MinPercent;
+  QLineEdit* MaxPercent;
+  RadioGroup* Range;
+  RadioGroup* Delivery;
+  QLineEdit* DP;
+  QLineEdit* Distance;
+  QLineEdit* NoiseMax;
+  QVBoxLayout* layout;  // all of them, for the conditions box
+};
+
+// The initial texts of a family's configuration tab.
+struct CoilConfigDefaults {
+  const char* coils;
+  const char* dnar;
+  const char* wall;
+  const char* ntube;
+  const char* incount;
+  const char* nrows;
+  const char* finLength;
+  const char* sd;
+  const char* sf;
+  int arrangement;  // 0 "Шахматное", 1 "Коридорное"
+  const char* finStep;
+  const char* finThick;
+  int lamelType;
+  const char* collDiam;
+  const char* nozzleDiam;
+  const char* inlets;
+  const char* airFlow;
+  const char* listText;  // the list combo's text while nothing is chosen
+  const char* listHint;
+};
+
+// The fields every liquid-coil configuration tab has: the block, the headers, the air, the data
+// that do not enter the rating, the list with its buttons and the results; the family adds its
+// own rows to `data` and `results` and places the three columns.
+struct CoilConfigFields {
+  QLineEdit* CoilCount;
+  QLineEdit* Dnar;
+  QLineEdit* WallThick;
+  QLineEdit* Ntube;
+  QLineEdit* InCount;
+  QLineEdit* Nrows;
+  QLineEdit* FinLength;
+  QLineEdit* Sd;
+  QLineEdit* Sf;
+  RadioGroup* Arrangement;
+  QComboBox* TubeMaterial;
+  QComboBox* FinMaterial;
+  QLineEdit* FinStep;
+  QLineEdit* FinThick;
+  QComboBox* LamelType;
+  QLineEdit* CollDiam;
+  QLineEdit* NozzleDiam;
+  QLineEdit* Inlets;
+  RadioGroup* AirFlowType;
+  QLineEdit* AirFlow;
+  QComboBox* Fan;
+  QLineEdit* FanCount;
+  QWidget* FanCountBox;
+  QLineEdit* Price;
+  QLineEdit* MassFanCoil;
+  QLineEdit* MassFull;
+  QLineEdit* Noise;
+  QLineEdit* Dimensions;
+  QLineEdit* Connections;
+  QLineEdit* Power;
+  QLineEdit* Volume;
+  QLineEdit* Surface;
+  QComboBox* List;
+  QPushButton* Calc;
+  QPushButton* Save;
+  QPushButton* PrintWorking;
+  QPushButton* PrintCustomer;
+  QLineEdit* Capacity;
+  QLineEdit* TLiqOut;
+  QLineEdit* TAirOut;
+  QLineEdit* DpLiq;
+  QLineEdit* DpHead;
+  QLineEdit* DpAir;
+  QLineEdit* Reynolds;
+  QLineEdit* Pressure;
+  QLineEdit* Density;
+  QLineEdit* HeatCapacity;
+  QLineEdit* DinVisc;
+  QLineEdit* ThermoCond;
+  QGridLayout* geometry;   // first column
+  QGridLayout* air;        // second column: air flow, fans and `data`
+  QGroupBox* data;         // "Данные не влияющие на расчет"
+  QGridLayout* dataGrid;
+  QGroupBox* results;      // "Результаты расчета"
+  QGridLayout* resultGrid;
+  QVBoxLayout* actions;    // third column: list, buttons, results
+};
+
 class SelectionWindowBase : public QMainWindow {
   Q_OBJECT
  public:
   explicit SelectionWindowBase(AppContext& app, QWidget* parent = nullptr);
+  // Stops a selection still running and waits for its worker.
+  ~SelectionWindowBase() override;
+
+  // "Подбор" rates on a worker thread: the window stays live, the progress bar follows the
+  // designs and "Стоп" ends the run with the previous results kept.
+  bool Running() const { return runThread_ != nullptr; }
+  void ButtonStopClick();
+  // Threads of the ratings; 0: one per core.
+  int SelectionThreads = 0;
 
   // Dialogs, replaceable so tests do not block on them. An empty result means cancelled.
   std::function<QString(const QString& dir, const QString& filter)> askOpenFile;
@@ -117,6 +359,7 @@ class SelectionWindowBase : public QMainWindow {
   QPushButton* ButtonNext;
   QLabel* Label67;  // name of the current result
   QProgressBar* ProgressBar1;
+  QPushButton* ButtonStop;
   QWidget* TabTech;
   QTableWidget* StringGridTechChar;
   QWidget* TabDrawing;
@@ -126,8 +369,13 @@ class SelectionWindowBase : public QMainWindow {
   // A number field that puts the locale's separator in place of a foreign one when left.
   QLineEdit* NumberEdit(const QString& text);
   // A whole-number field: leaving it rounds the text (halves to even; 0 for text that is not a
-  // number). With an up-down pair beside it when `box` is given.
-  QLineEdit* IntegerEdit(const QString& text, QWidget** box = nullptr, int minimum = 0);
+  // number). With an up-down pair beside it when `box` is given, stepping within
+  // minimum…maximum; `stepped` runs after each step of the pair.
+  QLineEdit* IntegerEdit(const QString& text, QWidget** box = nullptr, int minimum = 0, int maximum = INT_MAX,
+                         std::function<void()> stepped = {});
+  // A condition or filter field: every change runs ChangeInputs, and with `runsChangeOnLeave`
+  // leaving it does too.
+  QLineEdit* ConditionEdit(const QString& text, bool runsChangeOnLeave = false);
   // The default text of a field with a decimal fraction, in the locale's separator.
   static QString Dec(const char* text);
 
@@ -143,16 +391,342 @@ class SelectionWindowBase : public QMainWindow {
   TTechar ShownTechTable() const;
   // Column widths of the result grid kept in their first proportions on resize.
   void KeepResultColumnProportions();
+  // The result grid's columns with these headings: each column starts as wide as its heading
+  // needs on two lines (the first at least `firstWidth`, the others 60), and on resize keeps those
+  // proportions but never gets narrower than a piece of its heading.
+  void SetResultHeadings(const QStringList& headings, int firstWidth);
+
+  // A selection run. `work` runs on a worker thread with a progress report (done, total) and the
+  // stop flag, touching only what it was handed; `finish` runs on the window's thread after it
+  // ended, stopped or not. The progress bar starts at 0 and follows the report. While it runs,
+  // SetRunning(true) has locked what the family says.
+  using RunWork = std::function<void(const std::function<void(int, int)>& progress, const std::atomic<bool>& cancel)>;
+  void StartRun(RunWork work, std::function<void(bool cancelled)> finish);
+  // Called with true when a run starts and false when it ended: the conditions, "Подбор" and the
+  // configuration tab (the list and the configured design stay as they are until the run has
+  // written its results) are locked meanwhile; the family locks its menus besides.
+  virtual void SetRunning(bool running);
+  // Ends a running selection and waits for its worker (the families call it first in their
+  // destructors, before their own fields go).
+  void StopRunAndWait();
+
+  // One editor of each kind for the program, opened by its registry name: shown again rather
+  // than opened twice.
+  void OpenWindow(const QString& name, QPointer<QWidget>& window);
+
+  // --- The liquid and the fans ---
+  // The family's catalogues and the liquid and fan objects of its conditions, with the combos
+  // and the concentration field that show them.
+  void UseCatalogues(ModuleCatalogues& c, TLiquid& liquid, TFan& fan, QComboBox* liquidCombo, QLabel* percentLabel,
+                     QLineEdit* percent, QComboBox* fanCombo);
+  // At every showing: the liquids and fans read afresh, the first liquid chosen, no fan chosen
+  // (the fan combo keeps its text).
+  void LoadCatalogues();
+  // The chosen liquid into the conditions' TLiquid; the concentration shown for solutions only.
+  void ApplyLiquid();
+  // A liquid chosen in its combo: applied, named in the hint, and the conditions follow.
+  void LiquidComboChange();
+  void ApplyFan();
+  // The liquid chosen (none without a catalogue).
+  const liq* ChosenLiquid() const;
+  // Shows the model's messages, then what the liquid had to say since the last time.
+  void FlushMessages(const std::vector<std::string>& modelMessages = {});
+  // The conditions changed: the family's derived quantity and filters follow.
+  virtual void ChangeInputs() = 0;
+  // The configured design (none yet).
+  virtual LiquidCoilProperty* CurrentDesign() = 0;
+
+  // --- The selection tab ---
+  // The air and liquid conditions, the outlet derived; the liquid group and the liquid combo run
+  // their handlers.
+  ConditionFields BuildConditions(QWidget* tab, const ConditionDefaults& d);
+  // The filters with the family's delivery choices and default, the highest sound level and the
+  // captions around the noise fields (before the distance, between, after the level).
+  FilterFields BuildFilters(QWidget* tab, const QStringList& delivery, int deliveryDefault, const char* noiseMax,
+                            const std::array<const char*, 3>& noiseCaptions);
+  // Check lists side by side, each under its title.
+  QGridLayout* CheckListColumns(QWidget* tab, const std::vector<std::pair<const char*, CheckListBox*>>& lists);
+  // The filters all families read the same way, from their fields (an empty value for a field
+  // that is not a number), with the required duty of `duty` and the ticked supplies of `supply`.
+  template <class Filters>
+  void ReadCommonFilters(Filters& f, const QLineEdit* duty, const CheckListBox* supply) const {
+    f.DP = NumOpt(filters_.DP->text());
+    f.Distance = NumOpt(filters_.Distance->text());
+    f.NoiseMax = NumOpt(filters_.NoiseMax->text());
+    f.DutykW = NumOpt(duty->text());
+    f.MinPercent = NumOpt(filters_.MinPercent->text());
+    f.MaxPercent = NumOpt(filters_.MaxPercent->text());
+    f.Supplies.clear();
+    for (int i = 0; i < supply->count(); ++i)
+      if (supply->checked(i)) f.Supplies.push_back(supply->item(i)->text().toStdString());
+    f.RangeOnly = filters_.Range->itemIndex() == 1;
+    f.MinPrice = filters_.MinPrice->isChecked();
+  }
+  // The quantity derived from the other three, and its field.
+  LiquidDerived Derived() const;
+  QLineEdit* DerivedField(LiquidDerived which) const { return conditions_.Fields[std::size_t(which)]; }
+  // A radio button clicked: the other fields free, the conditions followed, its field locked.
+  void DerivedClick(LiquidDerived which);
+  // The family's conditions record filled from the fields; false when a field that must hold a
+  // number does not.
+  virtual bool ReadInputData() = 0;
+  // "Подбор".
+  virtual void chooseClick() = 0;
+  // Its frame: on the left the conditions and filters (BuildConditions, BuildFilters, then the
+  // family's `extra` filters and its check `lists`) in a box that a run locks, `choose`
+  // ("Подбор") with "Стоп" and the progress bar, `leftWidth` pixels wide; on the right PanelsBox
+  // (made and filled by the family) before a run, the navigation and the result grid after it.
+  void BuildSelectionFrame(QWidget* tab, QLayout* extra, QLayout* lists, QPushButton* choose, int leftWidth);
+  QWidget* ConditionsBox = nullptr;
+  // The two states:
+  // Input: the picture panels; results: the grid, "<", ">" and the current name, and the
+  // technical and drawing tabs.
+  void ShowInputState();
+  void ShowResultsState();
+  // What the family shows or hides with the results besides (its print menu).
+  virtual void ResultsShown(bool) {}
+  QWidget* PanelsBox = nullptr;
+
+  // --- The configuration tab ---
+  CoilConfigFields BuildCoilConfig(QWidget* tab, const CoilConfigDefaults& d);
+  // The block, header sizes and inlets as the tab shows them; false (and the conversion message)
+  // when a header size or the inlets are not numbers.
+  bool ReadCoilBlock(Geometry& g, double& collDiam, double& nozzleDiam, int32_t& inlets);
+  // The fields of design `d` shown on the tab (the fan chosen by its name).
+  void ShowCoilDesign(const LiquidCoilProperty& d);
+  // "Тип расхода": the fan fields only for "Вентиляторы".
+  void AirFlowTypeClick();
+  // The configuration as the tab shows it; false when the coil or fan count is not a number.
+  template <class Configuration>
+  bool ReadCoilConfiguration(Configuration& c) {
+    const CoilConfigFields& f = config_;
+    if (!RequiredInteger(f.CoilCount, c.CoilNumber)) return false;
+    c.Price = Num(f.Price->text());
+    c.Fans = f.AirFlowType->itemIndex() == 1;
+    if (c.Fans) {
+      c.Fan = fan_->Properties;
+      if (!RequiredInteger(f.FanCount, c.FanCount)) return false;
+    } else {
+      c.AirFlow_m3h = Num(f.AirFlow->text());
+    }
+    c.MassFanCoil = Num(f.MassFanCoil->text());
+    c.MassFull = Num(f.MassFull->text());
+    c.NoiseLevel = Num(f.Noise->text());
+    c.Dimensions = f.Dimensions->text().toStdString();
+    c.Connections = f.Connections->text().toStdString();
+    return true;
+  }
+  // After a single rating: the capacity and the liquid outlet in the result fields (the capacity
+  // with `outletDigits` decimals when the outlet is derived, else 1), and the derived quantity's
+  // rated value in its field, whose change handler puts the balance with the required duty back
+  // at once (the result fields keep the rating); the model's complaint, if any.
+  void ShowSingleCapacity(const SingleCapacity& r, LiquidDerived which, int outletDigits);
+  // After a single rating: the pressure drops, Reynolds number, mean liquid properties, input
+  // power, mass, dimensions, price, volume, surface and, for fans, the sound level.
+  template <class Details>
+  void ShowCoilDetails(const Details& det, const LiquidCoilProperty& d) {
+    const CoilConfigFields& f = config_;
+    f.DpLiq->setText(Fixed(det.LPD / 1000, 1));
+    f.DpHead->setText(Fixed(det.HPD / 1000, 1));
+    f.DpAir->setText(Fixed(det.APD, 1));
+    f.TAirOut->setText(Fixed(d.tairoutlet, 1));
+    f.Reynolds->setText(Fixed(det.Reynolds, 0, 8));
+    f.Density->setText(Fixed(det.Density, 1));
+    f.HeatCapacity->setText(Fixed(det.HeatCapacity, 1));
+    f.DinVisc->setText(Fixed(det.DinVisc_cP, 3));
+    f.ThermoCond->setText(Fixed(det.ThermoCond, 3));
+    f.Power->setText(General(d.CoilPower));
+    f.MassFanCoil->setText(Fixed(det.Mass, 0));
+    f.Dimensions->setText(Q(d.Dimentions));
+    f.Price->setText(Fixed(d.Price, 2, 8));
+    f.Volume->setText(Fixed(det.Volume_l, 1));
+    f.Surface->setText(Fixed(det.Area, 1));
+    if (det.FanNoise) f.Noise->setText(QString::number(static_cast<long long>(*det.FanNoise)));
+  }
+
+  // --- The list ---
+  template <class Module>
+  void FillListCombo(Module& m) {
+    config_.List->clear();
+    for (const auto& d : m.List) config_.List->addItem(Q(d.Name));
+    config_.List->setCurrentIndex(-1);
+  }
+  // "Открыть список" and the start list: `read(path, list, error)` as the list readers do it.
+  template <class Module, class Read>
+  void OpenList(Module& m, const QString& path, Read read) {
+    decltype(m.List) list;
+    std::string error;
+    if (read(path.toStdString(), list, error) == ReadStatus::Failed) {
+      ShowMessage(this, Q(error), MsgKind::Error);
+      return;
+    }
+    m.ReplaceList(std::move(list));
+    FillListCombo(m);
+  }
+  // "Сохранить список": the save dialog in `folder` with `filter` and `suffix`; cancelled, nothing.
+  template <class Module, class Write>
+  void SaveListAs(Module& m, const QString& folder, const QString& filter, const QString& suffix, Write write) {
+    QString file = askSaveFile(folder, filter, suffix);
+    if (file.isEmpty()) return;
+    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".") + suffix;
+    std::string error;
+    if (!write(file.toStdString(), m.List, error)) ShowMessage(this, Q(error), MsgKind::Error);
+  }
+  // "Сохранить": the configured design (already built) into the list. No entry chosen: asked
+  // for a name (`captionNew`, proposal `namePrefix` + n + 1) and appended. An entry chosen: "Yes"
+  // replaces it under its name, keeping what the tab does not show (`keep(design, old)`), "No"
+  // appends as above with `captionOther`. `power` is the input power typed on the tab.
+  template <class Module, class Keep, class Prepare>
+  void StoreConfigured(Module& m, double power, const QString& namePrefix, const QString& captionNew,
+                       const QString& captionOther, Keep keep, Prepare prepareNew) {
+    const int n = int(m.List.size());
+    const int selected = config_.List->currentIndex();
+    auto append = [&](const QString& caption, bool selectIt) {
+      QString name = namePrefix + QString::number(n + 1);
+      if (!askText(caption, QStringLiteral("имя"), name)) return;
+      auto d = m.CurrentOwn;
+      d.Name = CutTo100(name.toStdString());
+      d.CoilPower = power;
+      prepareNew(d, selected >= 0 && selected < n ? &m.List[std::size_t(selected)] : nullptr);
+      m.List.push_back(std::move(d));
+      m.CurrentIndex = n;
+      config_.List->addItem(Q(m.List.back().Name));
+      if (selectIt) config_.List->setCurrentIndex(n);
+    };
+    if (selected < 0 || selected >= n) {
+      append(captionNew, false);
+      return;
+    }
+    const auto answer = Ask(this, QStringLiteral("Сохранить текущий (Yes) или добавить новый (No)?"),
+                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::No) {
+      append(captionOther, true);
+    } else if (answer == QMessageBox::Yes) {
+      auto d = keep(m.CurrentOwn, m.List[std::size_t(selected)]);
+      d.Name = CutTo100(config_.List->currentText().toStdString());
+      d.CoilPower = power;
+      m.List[std::size_t(selected)] = std::move(d);
+      m.CurrentIndex = selected;
+    }
+  }
+
+  // --- The selection run ---
+  // "Подбор" after its checks passed: `run(list, in, liquid, filters, sep, progress, threads,
+  // cancel)` on copies of the list and the conditions on a worker thread. When it completes the
+  // results go back into the list (unless another window replaced it meanwhile), the grid shows
+  // `rows(list, run, filters, sep)`, the proposed row is chosen and the results are shown; a
+  // stopped run leaves everything as it was.
+  template <class Module, class Filters, class RunFn, class RowsFn>
+  void StartSelection(Module& m, Filters f, RunFn run, RowsFn rows) {
+    struct Job {
+      decltype(m.List) list;
+      decltype(m.Inputs) in;
+      Filters f;
+      char sep = ',';
+      int threads = 0;
+      int generation = 0;
+      decltype(m.Run) run;
+      std::vector<std::string> liquidMessages;
+    };
+    auto job = std::make_shared<Job>();
+    job->list = m.List;
+    job->in = m.Inputs;
+    job->in.Liquid.Messages = [j = job.get()](const std::string& text) {
+      if (std::find(j->liquidMessages.begin(), j->liquidMessages.end(), text) == j->liquidMessages.end())
+        j->liquidMessages.push_back(text);
+    };
+    job->f = std::move(f);
+    job->sep = DecimalSep();
+    job->threads = SelectionThreads;
+    job->generation = m.ListGeneration;
+    StartRun(
+        [job, run](const std::function<void(int, int)>& progress, const std::atomic<bool>& cancel) {
+          job->run = run(job->list, job->in, job->in.Liquid, job->f, job->sep, progress, job->threads, &cancel);
+        },
+        [this, &m, job, rows](bool stopped) {
+          Job& j = *job;
+          // "Стоп" clicked after the workers ended but before the results reached the window
+          // drops them as well: a stopped run always leaves the previous results.
+          if (stopped || j.run.Cancelled) return;
+          if (j.generation != m.ListGeneration || j.list.size() != m.List.size()) {
+            ProgressBar1->setValue(0);
+            ShowMessage(this, QStringLiteral("Список заменен во время подбора; запустите подбор снова"));
+            return;
+          }
+          for (const std::string& text : j.liquidMessages) m.Note(text);
+          for (std::size_t i = 0; i < j.list.size(); ++i) m.List[i] = std::move(j.list[i]);
+          m.Run = std::move(j.run);
+          m.RunGeneration = m.ListGeneration;
+          ProgressBar1->setValue(100);
+          FlushMessages(m.Run.Messages);
+          ShowRows(rows(m.List, m.Run, j.f, DecimalSep()), m.Run.DefaultRow);
+        });
+  }
+  // The design grid row `row` shows (the name label follows it); none when the rows belong to a
+  // list since replaced.
+  template <class Module>
+  auto* ResultDesign(Module& m, int row) {
+    decltype(&m.List[0]) d = nullptr;
+    if (m.RunGeneration != m.ListGeneration || row < 0 || row >= StringGridList->rowCount()) return d;
+    const int pos = m.Run.Position(row);
+    if (pos < 0 || pos >= int(m.List.size())) return d;
+    const QTableWidgetItem* name = StringGridList->item(row, 0);
+    Label67->setText(name ? name->text() : QString());
+    return &m.List[std::size_t(pos)];
+  }
+  // The condition texts of the technical table, as typed, and the chosen liquid.
+  template <class Texts>
+  void FillTableTexts(Texts& t, const QLineEdit* height, const QLineEdit* humidity) const {
+    t.Height = height->text().toStdString();
+    t.Humidity = humidity->text().toStdString();
+    t.Concentration = percent_->text().toStdString();
+    if (const liq* l = ChosenLiquid()) {
+      t.LiquidName = l->Name;
+      t.Solution = l->atribute == kLiqSolution;
+    }
+  }
+  // The grid's rows, the proposed row chosen, the results shown.
+  template <class Rows>
+  void ShowRows(const Rows& rows, int defaultRow) {
+    StringGridList->clearContents();
+    StringGridList->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r)
+      for (int c = 0; c < int(rows[std::size_t(r)].size()); ++c)
+        StringGridList->setItem(r, c, new QTableWidgetItem(Q(rows[std::size_t(r)][std::size_t(c)])));
+    if (!rows.empty()) {
+      Label67->show();
+      ButtonPrev->show();
+      ButtonNext->show();
+      SelectResultRow(defaultRow);
+    }
+    ShowResultsState();
+  }
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   AppContext& app_;
   intmass st1ColWidths;
+  CoilConfigFields config_{};
+  QWidget* configTab_ = nullptr;
+  QPushButton* choose_ = nullptr;
+  ConditionFields conditions_{};
+  FilterFields filters_{};
 
  private:
   QPdfDocument* drawing_;
   QLabel* drawingMissing_;
   QString drawingPath_;
+  WrapHeaderView* gridHeader_;
+  QStringList headings_;
+  QThread* runThread_ = nullptr;
+  std::shared_ptr<std::atomic<bool>> cancel_;
+  ModuleCatalogues* catalogues_ = nullptr;
+  TLiquid* liquid_ = nullptr;
+  TFan* fan_ = nullptr;
+  QComboBox* liquidCombo_ = nullptr;
+  QLabel* percentLabel_ = nullptr;
+  QLineEdit* percent_ = nullptr;
+  QComboBox* fanCombo_ = nullptr;
 };
 
 }  // namespace coolsel::gui

@@ -16,7 +16,6 @@
 #include "properties/Liquid.h"
 
 class QAction;
-class QThread;
 class QCheckBox;
 class QComboBox;
 class QMenu;
@@ -24,30 +23,12 @@ class QMenu;
 namespace coolsel::gui {
 
 // The state of the dry-cooler windows for the whole run: one record of conditions, the list,
-// the last run's sub-lists and the configured design.
-struct DCModuleState {
-  DCInputs Inputs;
-  DCListArray DryCoolerList;
-  // Every replacement of the list counts here; a run belongs to the list it was made on.
-  int ListGeneration = 0;
-  DCSelectionRun Run;
-  int RunGeneration = -1;
-  std::vector<liq> Liquids;
-  FanArray Fans;
-  // What the liquid had to say during the last action, each text once.
-  std::vector<std::string> LiquidMessages;
-
-  // The configured design: entry CurrentIndex of the list, or a design of its own.
-  int CurrentIndex = -1;
-  DrycoolerProperty CurrentOwn;
-  bool HasCurrent = false;
-  DrycoolerProperty* CurrentDC();
-  // A replaced list takes no configured design with it.
-  void ReplaceList(DCListArray list);
+// the last run and the configured design.
+struct DCModuleState : SelectionModule<DCInputs, DrycoolerProperty, DCSelectionRun> {
+  DCListArray& DryCoolerList = List;
+  DrycoolerProperty* CurrentDC() { return Current(); }
 };
 DCModuleState& DCModule();
-
-struct DCSelectionJob;
 
 class TFormDC : public SelectionWindowBase {
   Q_OBJECT
@@ -56,26 +37,14 @@ class TFormDC : public SelectionWindowBase {
   // Stops a selection still running and waits for its worker.
   ~TFormDC() override;
 
-  // "Подбор" rates on a worker thread: the window stays live, the progress bar follows the
-  // designs and "Стоп" ends the run with the previous results kept.
-  bool Running() const { return job_ != nullptr; }
-  void ButtonStopClick();
-  // Threads of the ratings; 0: one per core.
-  int SelectionThreads = 0;
-
   // Captions that follow the language table.
   void FillCaptions();
 
   // Handlers.
-  void ChangeInputs();
-  bool ReadInputData();
+  void ChangeInputs() override;
+  bool ReadInputData() override;
   void ReadMainInputs();
-  DCDerived Derived() const;
-  void DerivedClick(DCDerived which);
-  void chooseClick();
-  void ApplyLiquid();
-  void ComboboxLiqChooseChange();
-  void ApplyFan();
+  void chooseClick() override;
   void FloodConfig(int k);
   bool insertDryCooler();
   void ButtonCalcSingleClick();
@@ -86,7 +55,6 @@ class TFormDC : public SelectionWindowBase {
   void SetLanguage(int lang);
   void TypePanelClick(int type);
   void CheckListBoxTypesClickCheck();
-  void RadioGroupAirFlowTypeClick();
   DCFilters ReadFilters() const;
 
   // Selection tab.
@@ -126,7 +94,6 @@ class TFormDC : public SelectionWindowBase {
   CheckListBox* CheckListBoxPoles;
   CheckListBox* CheckListBoxSupply;
   QPushButton* choose;
-  QPushButton* ButtonStop;
   PicturePanel* PanelOCA;
   PicturePanel* PanelVDC;
   QCheckBox* CheckboxOCA;
@@ -202,30 +169,19 @@ class TFormDC : public SelectionWindowBase {
  protected:
   void showEvent(QShowEvent* event) override;
   void ShowResult(int row) override;
+  void ResultsShown(bool shown) override;
+  LiquidCoilProperty* CurrentDesign() override;
 
  private:
   void BuildSelectionTab();
   void BuildConfigTab();
   void BuildMenus();
-  void ShowInputState();
-  void ShowResultsState();
-  void FillListCombo();
-  void OpenWindow(const QString& name, QPointer<QWidget>& window);
-  QLineEdit* ConditionEdit(const QString& text, bool runsChangeOnLeave = false);
-  QLineEdit* ResultEdit();
-  void FlushMessages(const std::vector<std::string>& modelMessages = {});
-  QLineEdit* DerivedField(DCDerived which) const;
-  void SetRunning(bool running);
-  void FinishRun(DCSelectionJob& job);
+  void SetRunning(bool running) override;
   // "Печать", "Пром распечатка", "Печать расчета": the sheet behind the print dialog.
   void PrintSheet(DCSheetKind kind);
   bool building_ = true;
-  QWidget* conditionsBox_ = nullptr;
-  std::shared_ptr<DCSelectionJob> job_;
-  QThread* runThread_ = nullptr;
 
   QPointer<QWidget> liquids_, fans_;
-  QWidget* panelsBox_ = nullptr;
 };
 
 }  // namespace coolsel::gui

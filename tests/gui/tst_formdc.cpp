@@ -19,33 +19,14 @@
 
 #include "../data/dcselect/FixtureList.h"
 #include "gui/AppState.h"
+#include "SelectionWindowTesting.h"
 #include "gui/Dialogs.h"
 #include "gui/TFormDC.h"
 #include "properties/LiquidCatalogue.h"
 
 using namespace coolsel;
 using namespace coolsel::gui;
-
-namespace {
-
-void WritePdf(const QString& path, const QString& text) {
-  QPdfWriter w(path);
-  QPainter p(&w);
-  p.drawText(QPointF(200, 400), text);
-}
-
-QString Cell(const QTableWidget* g, int r, int c) {
-  const QTableWidgetItem* it = g->item(r, c);
-  return it ? it->text() : QString();
-}
-
-double Number(const QString& text) {
-  double v = 0;
-  ParseNumber(text.toStdString(), ',', v);
-  return v;
-}
-
-}  // namespace
+using namespace coolsel::gui::testing;
 
 class TestFormDC : public QObject {
   Q_OBJECT
@@ -66,19 +47,11 @@ class TestFormDC : public QObject {
     messages.clear();
   }
 
-  // One "Подбор" to its end: the run goes on a worker thread while the window stays live.
-  static void choose(TFormDC& form) {
-    form.chooseClick();
-    QTRY_VERIFY_WITH_TIMEOUT(!form.Running(), 60000);
-  }
-
-  // The messages of one "Подбор": the checks' text, split into its lines.
+  // The lines of the messages one "Подбор" showed.
   QStringList chooseMessages(TFormDC& form) {
     messages.clear();
-    choose(form);
-    QStringList lines;
-    for (const QString& m : messages) lines += m.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    return lines;
+    RunToEnd(form);
+    return Lines(messages);
   }
 
  private slots:
@@ -204,6 +177,8 @@ class TestFormDC : public QObject {
     QVERIFY(form.PanelOCA->isHidden());
     QCOMPARE(g->columnCount(), 9);
     QCOMPARE(g->horizontalHeaderItem(1)->text(), QStringLiteral("Теплопередача,кВт"));
+    // At the window's size every heading is whole.
+    VerifyHeadingsWhole(g);
     QStringList names;
     for (int r = 0; r < g->rowCount(); ++r) names << Cell(g, r, 0);
     QCOMPARE(names, (QStringList{"I-3-1500", "I-3-2500-EC", "I-4-2500-Q", "I-4-2500", "V-4-1500", "V-3-2500", "V-4-2500"}));
@@ -236,7 +211,7 @@ class TestFormDC : public QObject {
     QVERIFY(!form.CheckListBoxTypes->checked(1));
     QVERIFY(g->isHidden());
     QVERIFY(form.PanelVDC->isVisible());
-    choose(form);
+    RunToEnd(form);
     QCOMPARE(g->rowCount(), 4);
     QCOMPARE(form.Label67->text(), QStringLiteral("I-4-2500"));
     form.TypePanelClick(1);
@@ -264,13 +239,13 @@ class TestFormDC : public QObject {
       return t;
     };
     form.SelectionThreads = 1;
-    choose(form);
+    RunToEnd(form);
     const QStringList serial = gridTexts();
     const QString proposed = form.Label67->text();
     QVERIFY(serial.size() > 9 * 300);
     QCOMPARE(form.ProgressBar1->value(), 100);
     form.SelectionThreads = 0;
-    choose(form);
+    RunToEnd(form);
     QCOMPARE(gridTexts(), serial);
     QCOMPARE(form.Label67->text(), proposed);
     QVERIFY(messages.isEmpty());
@@ -298,7 +273,7 @@ class TestFormDC : public QObject {
     QCOMPARE(gridTexts(), serial);
     QVERIFY(messages.isEmpty());
     // The next complete run rates at the new conditions.
-    choose(form);
+    RunToEnd(form);
     QVERIFY(gridTexts() != serial);
     QVERIFY(form.StringGridList->isVisible());
 
@@ -447,7 +422,7 @@ class TestFormDC : public QObject {
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages[0].contains(QStringLiteral("Нет рассчитанного охладителя")));
 
-    choose(form);
+    RunToEnd(form);
     rejectDialog();
     form.NPrintItem->trigger();
     QCOMPARE(dialogs, 1);
@@ -457,7 +432,7 @@ class TestFormDC : public QObject {
     freshList();
     TFormDC first(app);
     first.show();
-    choose(first);
+    RunToEnd(first);
     QCOMPARE(first.Label67->text(), QStringLiteral("V-3-2500"));
     first.ComboBoxDCList->setCurrentIndex(-1);
     first.askText = [](const QString&, const QString&, QString& text) {

@@ -1,6 +1,6 @@
 // The launcher: caption and menus, the board's fixed size and panel places, panels of families
-// without a window, the start-up windows, two dry-cooler windows from two clicks, and the
-// language switch.
+// without a window, the start-up windows, two dry-cooler windows from two clicks, the
+// liquid-cooler window from its panel, and the language switch.
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
@@ -10,6 +10,7 @@
 
 #include "gui/AppState.h"
 #include "gui/Dialogs.h"
+#include "gui/TFormLC.h"
 #include "gui/TMainForm.h"
 
 using namespace coolsel::gui;
@@ -123,6 +124,21 @@ class TestMainForm : public QObject {
     form.SetLanguage(1);
     QCOMPARE(fans->windowTitle(), QStringLiteral("Fans"));
     form.SetLanguage(0);
+  }
+
+  void liquidCoolerPanelOpensItsWindow() {
+    TMainForm form(app);
+    form.show();
+    QVERIFY(form.PanelCallLiqCooler->isEnabled());
+    QCOMPARE(form.PanelCallLiqCooler->toolTip(), QStringLiteral("Жидкостные охладители"));
+    QTest::mouseClick(form.PanelCallLiqCooler, Qt::LeftButton);
+    auto* lc = qobject_cast<TFormLC*>(form.familyWindow(LauncherFamily::LiqCooler));
+    QVERIFY(lc);
+    QVERIFY(lc->isVisible());
+    QCOMPARE(lc->windowTitle(), QStringLiteral("Жидкостный воздухоохладитель"));
+    QVERIFY(lc->ComboBox4->count() > 0);  // the start list of the data folder
+    QVERIFY(lc->LiqChoose->count() > 0);
+    lc->close();
   }
 
   void twoClicksOpenTwoWindowsAndTheSwitchRecaptionsTheLast() {

@@ -1,0 +1,670 @@
+#include "gui/TFormLC.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "engines/FanCatalogue.h"
+#include "gui/AppState.h"
+#include "gui/Dialogs.h"
+#include "properties/LiquidCatalogue.h"
+
+namespace coolsel::gui {
+
+namespace {
+
+const QString kLCFolder = QStringLiteral("LiqCoolers/");
+// The start list's folder; the dialogs open there.
+const QString kListFolder = QStringLiteral("LiqCoolers/LiqCoolers");
+const QString kNoDrawing = QStringLiteral("LiqCoolers/Drawings/None.pdf");
+const QString kListFilter = QStringLiteral("LCList (*.LCList *.DCList)");
+const QString kSaveFilter = QStringLiteral("LCList (*.LCList)");
+
+// The pictures of the series panels. A ceiling unit: a cube under the ceiling blowing sideways.
+void DrawCeiling(QPainter& p, const QRect& r) {
+  const double w = r.width(), h = r.height(), x0 = r.left(), y0 = r.top();
+  p.setPen(QPen(QColor(60, 70, 90), 3));
+  p.drawLine(QPointF(x0 + w * 0.05, y0 + h * 0.12), QPointF(x0 + w * 0.95, y0 + h * 0.12));
+  p.setPen(QPen(QColor(60, 70, 90), 2));
+  const QRectF front(x0 + w * 0.3, y0 + h * 0.24, w * 0.36, h * 0.42);
+  const QPointF depth(w * 0.08, -h * 0.07);
+  p.setBrush(QColor(190, 200, 218));
+  p.drawPolygon(QPolygonF({front.topLeft(), front.topLeft() + depth, front.topRight() + depth, front.topRight()}));
+  p.drawPolygon(QPolygonF({front.topRight(), front.topRight() + depth, front.bottomRight() + depth, front.bottomRight()}));
+  p.setBrush(QColor(215, 222, 235));
+  p.drawRect(front);
+  p.drawLine(front.topLeft() + QPointF(w * 0.02, 0) + depth, QPointF(front.left() + w * 0.02, y0 + h * 0.12));
+  p.setBrush(QColor(245, 248, 252));
+  const double d = std::min(front.width() * 0.6, front.height() * 0.7);
+  p.drawEllipse(front.center(), d / 2, d / 2);
+  p.drawEllipse(front.center(), d / 10, d / 10);
+  p.setPen(QPen(QColor(90, 120, 170), 2, Qt::DashLine));
+  for (double k : {0.35, 0.5, 0.65}) {
+    const double y = front.top() + front.height() * k;
+    p.drawLine(QPointF(front.left() - w * 0.03, y), QPointF(x0 + w * 0.04, y + h * 0.1 * (k - 0.5)));
+  }
+}
+
+// A store unit: a tall block on the floor with large fans throwing the air far.
+void DrawStore(QPainter& p, const QRect& r) {
+  const double w = r.width(), h = r.height(), x0 = r.left(), y0 = r.top();
+  p.setPen(QPen(QColor(60, 70, 90), 3));
+  p.drawLine(QPointF(x0 + w * 0.04, y0 + h * 0.9), QPointF(x0 + w * 0.96, y0 + h * 0.9));
+  p.setPen(QPen(QColor(60, 70, 90), 2));
+  p.setBrush(QColor(205, 214, 228));
+  const QRectF box(x0 + w * 0.55, y0 + h * 0.18, w * 0.3, h * 0.72);
+  p.drawRect(box);
+  p.setBrush(QColor(245, 248, 252));
+  const double d = std::min(box.width() * 0.8, box.height() * 0.4);
+  for (double k : {0.28, 0.72}) {
+    const QPointF c(box.center().x(), box.top() + box.height() * k);
+    p.drawEllipse(c, d / 2, d / 2);
+    p.drawEllipse(c, d / 10, d / 10);
+  }
+  p.setPen(QPen(QColor(90, 120, 170), 2, Qt::DashLine));
+  for (double k : {0.2, 0.28, 0.36, 0.64, 0.72, 0.8}) {
+    const double y = box.top() + box.height() * k;
+    p.drawLine(QPointF(box.left() - w * 0.03, y), QPointF(x0 + w * 0.06, y));
+  }
+}
+
+// A two-way unit: a flat block under the ceiling, the fans below, the air leaving to both sides.
+void DrawTwoWay(QPainter& p, const QRect& r) {
+  const double w = r.width(), h = r.height(), x0 = r.left(), y0 = r.top();
+  p.setPen(QPen(QColor(60, 70, 90), 3));
+  p.drawLine(QPointF(x0 + w * 0.05, y0 + h * 0.12), QPointF(x0 + w * 0.95, y0 + h * 0.12));
+  p.setPen(QPen(QColor(60, 70, 90), 2));
+  p.setBrush(QColor(205, 214, 228));
+  const QRectF box(x0 + w * 0.25, y0 + h * 0.2, w * 0.5, h * 0.22);
+  p.drawRect(box);
+  p.drawLine(QPointF(box.left() + w * 0.05, y0 + h * 0.12), QPointF(box.left() + w * 0.05, box.top()));
+  p.drawLine(QPointF(box.right() - w * 0.05, y0 + h * 0.12), QPointF(box.right() - w * 0.05, box.top()));
+  p.setBrush(QColor(245, 248, 252));
+  for (double k : {0.3, 0.7}) p.drawEllipse(QPointF(box.left() + box.width() * k, box.bottom() + h * 0.03), w * 0.08, h * 0.03);
+  p.setPen(QPen(QColor(90, 120, 170), 2, Qt::DashLine));
+  for (double k : {0.3, 0.5, 0.7}) {
+    const double y = box.top() + box.height() * k;
+    p.drawLine(QPointF(box.left() - w * 0.02, y), QPointF(x0 + w * 0.04, y + h * 0.2 * k));
+    p.drawLine(QPointF(box.right() + w * 0.02, y), QPointF(x0 + w * 0.96, y + h * 0.2 * k));
+  }
+}
+
+QLabel* Caption(const QString& text, QWidget* parent) { return new QLabel(text, parent); }
+
+// A list entry replaced by the configured design keeps what the configuration tab does not show:
+// its series, picture, availability, catalogue area, the reserved fields and the file's bytes.
+LiqcoolerProperty KeepUnshownFields(LiqcoolerProperty d, const LiqcoolerProperty& old) {
+  d.SeriaDC = old.SeriaDC;
+  d.Imagelink = old.Imagelink;
+  d.aktual = old.aktual;
+  d.AREA = old.AREA;
+  d.c1 = old.c1, d.c2 = old.c2, d.c3 = old.c3, d.c4 = old.c4, d.c5 = old.c5;
+  d.i1 = old.i1, d.i2 = old.i2, d.i3 = old.i3;
+  d.s2 = old.s2, d.s3 = old.s3, d.s4 = old.s4, d.s5 = old.s5;
+  d.bool1 = old.bool1, d.bool2 = old.bool2, d.bool3 = old.bool3;
+  d.ListImage = old.ListImage;
+  return d;
+}
+
+template <std::size_t N>
+QStringList Texts(const std::array<const char*, N>& texts) {
+  QStringList out;
+  for (const char* t : texts) out << QString::fromUtf8(t);
+  return out;
+}
+
+}  // namespace
+
+// --- Module state ---
+
+LCModuleState& LCModule() {
+  static LCModuleState state;
+  return state;
+}
+
+// --- Creation ---
+
+TFormLC::TFormLC(AppContext& app, QWidget* parent) : SelectionWindowBase(app, parent) {
+  setObjectName(QStringLiteral("FormLC"));
+  setWindowTitle(QStringLiteral("Жидкостный воздухоохладитель"));
+  openExternal = [](const QString& file, const QString&) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
+  BuildSelectionTab();
+  BuildConfigTab();
+  PageControl->addTab(TabSelect, QStringLiteral("Подбор воздухоохладителя"));
+  PageControl->addTab(TabConfig, QStringLiteral("Конфигурирование воздухоохладителя"));
+  PageControl->addTab(TabTech, QStringLiteral("Технические характеристики"));
+  PageControl->addTab(TabDrawing, QStringLiteral("Чертеж"));
+  BuildMenus();
+  LCModuleState& m = LCModule();
+  UseCatalogues(m, m.Inputs.Liquid, m.LCFan, LiqChoose, LabelPercentage, EditPercentage, ComboBox1);
+
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, ColorForm);
+  setPalette(pal);
+  setAutoFillBackground(true);
+  for (QWidget* page : {TabSelect, TabConfig, TabTech, TabDrawing}) page->setAutoFillBackground(true);
+  for (PicturePanel* p : {PanelPT, PanelZKH, PanelWTN}) p->setOn(true);
+
+  OpenLCList(app_.path(QString::fromLatin1(kLCListMain)));
+  for (CheckListBox* l : {CheckListBox1, CheckListBox2, CheckListBox3}) l->checkAll();
+  ShowInputState();
+  resize(1280, 860);
+  building_ = false;
+}
+
+TFormLC::~TFormLC() { StopRunAndWait(); }
+
+void TFormLC::BuildSelectionTab() {
+  TabSelect = new QWidget(this);
+  const ConditionFields c = BuildConditions(TabSelect, {"20", "0", "10", {"7", "12", "5", "25"}});
+  TAir = c.TAir;
+  Height = c.Height;
+  Humidity = c.Humidity;
+  auto* ambient = c.ambient;
+  GroupBoxLiqParam = c.LiquidBox;
+  LiqChoose = c.Liquid;
+  LabelPercentage = c.PercentLabel;
+  EditPercentage = c.Percent;
+  TLiqInlet = c.Fields[0];
+  TLiqOut = c.Fields[1];
+  VolFlow = c.Fields[2];
+  Edit8 = c.Fields[3];
+  RadioButton1 = c.Derived[0];
+  RadioButton2 = c.Derived[1];
+  RadioButton3 = c.Derived[2];
+  RadioButton4 = c.Derived[3];
+  // The ice layer is kept in the conditions but not offered: the field stays hidden at 0.
+  LabelDfrost = Caption(QStringLiteral("Толщина льда"), TabSelect);
+  DfrostEdit = ConditionEdit(QStringLiteral("0"));
+  LabelDfrost->hide();
+  DfrostEdit->hide();
+  ambient->addWidget(LabelDfrost, 4, 0);
+  ambient->addWidget(DfrostEdit, 4, 1);
+
+  const FilterFields f = BuildFilters(TabSelect, Texts(kLCDeliveryTexts), 1, "75", {"Ур. шума на", "м, до", "дБа"});
+  CheckBox1 = f.MinPrice;
+  Edit10 = f.MinPercent;
+  Edit11 = f.MaxPercent;
+  RadioGroup3 = f.Range;
+  RadioGroupTimeDelivery = f.Delivery;
+  Edit9 = f.DP;
+  EditDistanse = f.Distance;
+  Edit25 = f.NoiseMax;
+
+  QWidget* minBox = nullptr;
+  QWidget* maxBox = nullptr;
+  EditMinStep = IntegerEdit(QStringLiteral("4"), &minBox, 3, 20, [this] { FinStepStepped(true); });
+  EditMaxStep = IntegerEdit(QStringLiteral("10"), &maxBox, 4, 20, [this] { FinStepStepped(false); });
+  for (QLineEdit* e : {EditMinStep, EditMaxStep}) connect(e, &QLineEdit::textChanged, this, [this] { ChangeInputs(); });
+  MinStepbyT = new QCheckBox(QStringLiteral("Мин шаг от Т.вх"), TabSelect);
+  MinStepbyT->setChecked(true);
+  connect(MinStepbyT, &QCheckBox::toggled, this, [this] { ChangeInputs(); });
+  auto* fins = new QHBoxLayout();
+  fins->addWidget(Caption(QStringLiteral("Шаг ламелей, мм"), TabSelect));
+  fins->addWidget(minBox);
+  fins->addWidget(Caption(QStringLiteral("…"), TabSelect));
+  fins->addWidget(maxBox);
+  fins->addWidget(MinStepbyT);
+
+  CheckListBox1 = new CheckListBox(Texts(kLCSeriesTexts), TabSelect);
+  CheckListBox2 = new CheckListBox(Texts(kLCPoleTexts), TabSelect);
+  CheckListBox3 = new CheckListBox({QStringLiteral("380В/3ф/50Гц"), QStringLiteral("220В/1ф/50ГЦ")}, TabSelect);
+  for (CheckListBox* l : {CheckListBox2, CheckListBox3}) connect(l, &CheckListBox::clickCheck, this, [this] { ChangeInputs(); });
+  connect(CheckListBox1, &CheckListBox::clickCheck, this, [this] { CheckListBox1ClickCheck(); });
+  QGridLayout* lists =
+      CheckListColumns(TabSelect, {{"Серия", CheckListBox1}, {"Полюсность", CheckListBox2}, {"Электропитание", CheckListBox3}});
+  choose = new QPushButton(QStringLiteral("Подбор"), TabSelect);
+
+  // The series panels: two side by side and the third under them (LayoutPanels).
+  PanelsBox = new QWidget(TabSelect);
+  PanelsBox->installEventFilter(this);
+  PanelPT = new PicturePanel(DrawCeiling, PanelsBox);
+  PanelZKH = new PicturePanel(DrawStore, PanelsBox);
+  PanelWTN = new PicturePanel(DrawTwoWay, PanelsBox);
+  const std::pair<PicturePanel*, QCheckBox**> panels[] = {{PanelPT, &CheckBoxPT}, {PanelZKH, &CheckBoxZKH}, {PanelWTN, &CheckBoxWTN}};
+  int series = 0;
+  for (auto [panel, box] : panels) {
+    panel->setToolTip(CheckListBox1->item(series)->text());
+    *box = new QCheckBox(QString::fromLatin1(kLCSeriesCodes[std::size_t(series)]), panel);
+    (*box)->setChecked(true);
+    (*box)->move(8, 8);
+    (*box)->hide();
+    connect(panel, &PicturePanel::clicked, this, [this, series] { SeriesPanelClick(series); });
+    ++series;
+  }
+  BuildSelectionFrame(TabSelect, fins, lists, choose, 500);
+}
+
+void TFormLC::BuildConfigTab() {
+  TabConfig = new QWidget(this);
+  const CoilConfigFields f = BuildCoilConfig(TabConfig, {"1", "12", "0.4", "14", "7", "6", "1250", "34", "40", 0, "7", "0.2", 1,
+                                                         "25", "25", "1", "6200", "Список фанкойлов", "Драйкулеры"});
+  Edit13 = f.CoilCount;
+  Dnar = f.Dnar;
+  WallTick = f.WallThick;
+  Ntube = f.Ntube;
+  InCount = f.InCount;
+  Nrows = f.Nrows;
+  FinLength = f.FinLength;
+  Sd = f.Sd;
+  Sf = f.Sf;
+  RadioGroup1 = f.Arrangement;
+  ComboBox2 = f.TubeMaterial;
+  ComboBox3 = f.FinMaterial;
+  FinStep = f.FinStep;
+  TicknessLam = f.FinThick;
+  LamelTypeCB = f.LamelType;
+  Edit18 = f.CollDiam;
+  Edit19 = f.NozzleDiam;
+  Edit20 = f.Inlets;
+  RadioGroup2 = f.AirFlowType;
+  AirFlow = f.AirFlow;
+  ComboBox1 = f.Fan;
+  Edit6 = f.FanCount;
+  UpDownFans = f.FanCountBox;
+  Edit12 = f.Price;
+  Edit14 = f.MassFanCoil;
+  Edit15 = f.MassFull;
+  Edit16 = f.Noise;
+  Edit17 = f.Dimensions;
+  Edit21 = f.Connections;
+  Edit7 = f.Power;
+  Edit23 = f.Volume;
+  Edit24 = f.Surface;
+  ComboBox4 = f.List;
+  Button1 = f.Calc;
+  Button2 = f.Save;
+  ButtonPrintProd = f.PrintWorking;
+  ButtonPrint = f.PrintCustomer;
+  Result1 = f.Capacity;
+  Result2 = f.TLiqOut;
+  Result5 = f.TAirOut;
+  Result3 = f.DpLiq;
+  Edit22 = f.DpHead;
+  Result4 = f.DpAir;
+  Edit5 = f.Reynolds;
+  EditAirPressure = f.Pressure;
+  Edit1 = f.Density;
+  Edit2 = f.HeatCapacity;
+  Edit3 = f.DinVisc;
+  Edit4 = f.ThermoCond;
+  ButtonPrintProd->setEnabled(false);  // both sheets print a rated design
+
+  // The four fields of the liquid cooler's catalogue data, and its drawing.
+  Edit27 = NumberEdit(QStringLiteral("0"));
+  Edit30 = NumberEdit(QString());
+  EditJetDistance = NumberEdit(QStringLiteral("0"));
+  EditDrawinglink = new QLineEdit(f.data);
+  EditDrawinglink->setToolTip(QStringLiteral("Двойной щелчок: выбрать файл чертежа"));
+  EditDrawinglink->installEventFilter(this);
+  ButtonShowDrawing = new QPushButton(QStringLiteral("Показать"), f.data);
+  connect(ButtonShowDrawing, &QPushButton::clicked, this, [this] { ButtonShowDrawingClick(); });
+  int dr = f.dataGrid->rowCount();
+  const std::pair<const char*, QLineEdit*> extra[] = {
+      {"Цена ТЭНов, Евро", Edit27}, {"Мощность оттайки, кВт", Edit30}, {"Длина струи до 0,5 м/с", EditJetDistance}};
+  for (auto [caption, e] : extra) {
+    f.dataGrid->addWidget(Caption(QString::fromUtf8(caption), f.data), dr, 0);
+    f.dataGrid->addWidget(e, dr++, 1, 1, 2);
+  }
+  f.dataGrid->addWidget(Caption(QStringLiteral("Чертеж"), f.data), dr, 0);
+  f.dataGrid->addWidget(EditDrawinglink, dr, 1);
+  f.dataGrid->addWidget(ButtonShowDrawing, dr, 2);
+
+  // The results of humid air, and the air's state.
+  auto result = [this] {
+    auto* e = new QLineEdit(this);
+    e->setReadOnly(true);
+    return e;
+  };
+  SensCap = result();
+  Humout = result();
+  Lostwater = result();
+  EditAirMassFlow = result();
+  EditMoistureContent = result();
+  int rr = f.resultGrid->rowCount();
+  const std::pair<const char*, QLineEdit*> resultRows[] = {{"Явная производительность, кВт", SensCap},
+                                                           {"Влажность на выходе, %", Humout},
+                                                           {"Выпадение влаги, г/с", Lostwater},
+                                                           {"Расход воздуха, кг/с", EditAirMassFlow},
+                                                           {"Влагосодержание, кг/кг", EditMoistureContent}};
+  for (auto [caption, e] : resultRows) {
+    QLabel* label = Caption(QString::fromUtf8(caption), f.results);
+    if (e == EditMoistureContent) LabelMoistureContent = label;
+    f.resultGrid->addWidget(label, rr, 0);
+    f.resultGrid->addWidget(e, rr++, 1);
+  }
+
+  connect(ComboBox4, &QComboBox::activated, this, [this](int k) { FloodConfig(k); });
+  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+  connect(ButtonPrintProd, &QPushButton::clicked, this, [this] { PrintWorking(); });
+  connect(ButtonPrint, &QPushButton::clicked, this, [this] { PrintCustomer(); });
+}
+
+void TFormLC::BuildMenus() {
+  NFile = menuBar()->addMenu(QStringLiteral("Файл"));
+  FailClose = NFile->addAction(QStringLiteral("Закрыть"), this, &QWidget::close);
+  NFileOpen = NFile->addAction(QStringLiteral("Открыть список"), this, [this] { NFileOpenClick(); });
+  NFileSaveAs = NFile->addAction(QStringLiteral("Сохранить список"), this, [this] { NFileSaveAsClick(); });
+  NEdit = menuBar()->addMenu(QStringLiteral("Редактировать"));
+  NEdit->setToolTipsVisible(true);
+  EditLiqProperty =
+      NEdit->addAction(QStringLiteral("Свойства жидкости"), this, [this] { OpenWindow(QStringLiteral("liquids"), liquids_); });
+  EditFuns = NEdit->addAction(QStringLiteral("Вентиляторы"), this, [this] { OpenWindow(QStringLiteral("fans"), fans_); });
+  NLCList = NEdit->addAction(QStringLiteral("Список воздухоохладителей"), this,
+                             [this] { OpenWindow(QStringLiteral("lclisteditor"), editor_); });
+  editorBuilt_ = WindowNames().contains(QStringLiteral("lclisteditor"));
+  if (!editorBuilt_) {
+    NLCList->setEnabled(false);
+    NLCList->setToolTip(QStringLiteral("Редактор списка воздухоохладителей появится в следующей версии программы"));
+  }
+  NPrintItem = menuBar()->addAction(QStringLiteral("Печать"), this, [this] { PrintTable(); });
+}
+
+// --- Showing ---
+
+void TFormLC::showEvent(QShowEvent* event) {
+  SelectionWindowBase::showEvent(event);
+  if (event->spontaneous()) return;  // coming back from minimised is not a showing
+  LoadCatalogues();
+  QStringList headings;
+  for (const char* h : LCGridHeadings()) headings << QString::fromUtf8(h);
+  SetResultHeadings(headings, 150);
+  StringGridTechChar->setHorizontalHeaderLabels({QStringLiteral("Параметр"), QStringLiteral("Значение")});
+  LabelMoistureContent->hide();
+  EditMoistureContent->hide();
+  ReadInputData();
+  ChangeInputs();
+}
+
+// --- Conditions ---
+
+bool TFormLC::ReadInputData() {
+  LCInputs& in = LCModule().Inputs;
+  in.TAir = Num(TAir->text());
+  in.TLiqIn = Num(TLiqInlet->text());
+  in.TLiqOut = Num(TLiqOut->text());
+  in.LiqVolFlow = Num(VolFlow->text()) / 3600;
+  in.Height = Num(Height->text());
+  in.Humidity = Num(Humidity->text()) / 100;
+  in.Duty = Num(Edit8->text()) * 1000;
+  in.Dfrost = Num(DfrostEdit->text()) / 1000;
+  if (!ReadCoilBlock(in.LCGeom, in.CollDiam, in.NozzleDiam, in.Inlets)) return false;
+  const double p = Num(EditPercentage->text());
+  if (p != in.Concentration) in.Liquid.ClearFlags();
+  in.Concentration = p;
+  return true;
+}
+
+void TFormLC::ReadMainInputs() {
+  LCInputs& in = LCModule().Inputs;
+  in.DutykW = Num(Edit8->text());
+  in.Duty = in.DutykW * 1000;
+  in.TAir = Num(TAir->text());
+  in.TLiqIn = Num(TLiqInlet->text());
+  in.TLiqOut = Num(TLiqOut->text());
+  in.LiqVolFlow = Num(VolFlow->text()) / 3600;
+  in.Height = Num(Height->text());
+  in.Humidity = Num(Humidity->text()) / 100;
+  in.Concentration = Num(EditPercentage->text());
+  in.Dfrost = Num(DfrostEdit->text()) / 1000;
+}
+
+void TFormLC::ResultsShown(bool shown) {
+  NPrintItem->setVisible(shown);
+  for (PicturePanel* p : {PanelPT, PanelZKH, PanelWTN}) p->setVisible(!shown);
+}
+
+LiquidCoilProperty* TFormLC::CurrentDesign() { return LCModule().CurrentLC(); }
+
+void TFormLC::ChangeInputs() {
+  // The fields written below come back here through their change handlers.
+  if (building_ || changing_) return;
+  changing_ = true;
+  ShowInputState();
+  if (ReadInputData()) {
+    LCInputs& in = LCModule().Inputs;
+    if (ChosenLiquid()) {  // no liquid, no balance
+      const LCDerived which = Derived();
+      if (const auto v = LCDeriveAsShown(in, which, in.Liquid)) DerivedField(which)->setText(Fixed(*v, 2));
+    }
+    if (MinStepbyT->isChecked()) EditMinStep->setText(General(LCMinFinPitch(in.TLiqIn)));
+    FlushMessages();
+  }
+  changing_ = false;
+}
+
+void TFormLC::FinStepStepped(bool minimumChanged) {
+  ChangeInputs();
+  // The range stays ordered: the field just stepped past the other one takes its value.
+  if (Num(EditMinStep->text()) > Num(EditMaxStep->text())) {
+    if (minimumChanged)
+      EditMinStep->setText(EditMaxStep->text());
+    else
+      EditMaxStep->setText(EditMinStep->text());
+  }
+}
+
+LCFilters TFormLC::ReadFilters() const {
+  LCFilters f;
+  ReadCommonFilters(f, Edit8, CheckListBox3);
+  for (int i = 0; i < 3; ++i) f.Series[std::size_t(i)] = CheckListBox1->checked(i);
+  for (int i = 0; i < 6; ++i) f.Poles[std::size_t(i)] = CheckListBox2->checked(i);
+  f.Delivery = static_cast<LCDelivery>(RadioGroupTimeDelivery->itemIndex());
+  f.MinStep = NumOpt(EditMinStep->text());
+  f.MaxStep = NumOpt(EditMaxStep->text());
+  return f;
+}
+
+// --- Selection ---
+
+void TFormLC::chooseClick() {
+  if (Running()) return;
+  LCModuleState& m = LCModule();
+  ReadMainInputs();
+  const InputChecks checks = LCCheckMainInputs(m.Inputs, Derived(), m.Inputs.Liquid, DecimalSep());
+  if (!checks.Message().empty()) ShowMessage(this, Q(checks.Message()));
+  if (checks.Failed()) {
+    FlushMessages();
+    return;
+  }
+  StartSelection(m, ReadFilters(), [](auto&&... a) { return LCRunSelection(a...); }, LCGridRows);
+}
+
+void TFormLC::SetRunning(bool running) {
+  SelectionWindowBase::SetRunning(running);
+  NFileOpen->setEnabled(!running);
+  NLCList->setEnabled(!running && editorBuilt_);
+}
+
+QString TFormLC::DrawingFile(const std::string& link) const {
+  return link.empty() ? QString() : app_.path(kLCFolder + Q(link));
+}
+
+void TFormLC::ShowResult(int row) {
+  LCModuleState& m = LCModule();
+  LiqcoolerProperty* d = ResultDesign(m, row);
+  if (!d) return;
+  LCTableTexts texts;
+  FillTableTexts(texts, Height, Humidity);
+  texts.Distance = EditDistanse->text().toStdString();
+  FillTechTable(LCTechTable(*d, m.Inputs, m.Inputs.Liquid, texts, ReadFilters(), DecimalSep()), kLCTechRows);
+  ShowDrawing(DrawingFile(d->DrawingLink), app_.path(kNoDrawing));
+  FlushMessages();
+}
+
+// --- Series panels ---
+
+void TFormLC::SeriesPanelClick(int series) {
+  QCheckBox* box = series == 0 ? CheckBoxPT : series == 1 ? CheckBoxZKH : CheckBoxWTN;
+  box->setChecked(!box->isChecked());
+  CheckListBox1->setChecked(series, box->isChecked());
+  CheckListBox1ClickCheck();
+}
+
+void TFormLC::CheckListBox1ClickCheck() {
+  ChangeInputs();
+  // The panels follow the list, so a panel never shows a series as chosen that the list does not.
+  const std::pair<QCheckBox*, PicturePanel*> panels[] = {{CheckBoxPT, PanelPT}, {CheckBoxZKH, PanelZKH}, {CheckBoxWTN, PanelWTN}};
+  for (int i = 0; i < 3; ++i) {
+    panels[i].first->setChecked(CheckListBox1->checked(i));
+    panels[i].second->setOn(CheckListBox1->checked(i));
+  }
+}
+
+void TFormLC::LayoutPanels() {
+  // Two panels side by side and the third centred under them.
+  const int W = PanelsBox->width(), H = PanelsBox->height();
+  const int w = std::max(0, (W - 50) / 2), h = std::max(0, (H - 90) / 2);
+  PanelPT->setGeometry(20, 40, w, h);
+  PanelZKH->setGeometry(W / 2 + 5, 40, w, h);
+  PanelWTN->setGeometry(W / 2 - w / 2, H / 2 + 5, w, h);
+}
+
+bool TFormLC::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == PanelsBox && event->type() == QEvent::Resize) LayoutPanels();
+  if (watched == EditDrawinglink && event->type() == QEvent::MouseButtonDblClick) {
+    EditDrawinglinkDblClick();
+    return true;
+  }
+  return SelectionWindowBase::eventFilter(watched, event);
+}
+
+// --- Configuration ---
+
+void TFormLC::FloodConfig(int k) {
+  LCModuleState& m = LCModule();
+  if (k < 0 || k >= int(m.LiqList.size())) return;
+  ComboBox4->setToolTip(ComboBox4->itemText(k));
+  m.CurrentIndex = k;
+  m.HasCurrent = true;
+  const LiqcoolerProperty d = m.LiqList[std::size_t(k)];  // the fields below may write into the entry
+  ShowCoilDesign(d);
+  Edit30->setText(General(d.DefrostPower));
+  Edit27->setText(General(d.DefrostPrice));
+  EditJetDistance->setText(General(d.StreamLenght));
+  EditDrawinglink->setText(Q(d.DrawingLink));
+}
+
+bool TFormLC::insertLiqCooler() {
+  if (!ReadInputData()) return false;
+  LCModuleState& m = LCModule();
+  LCConfiguration c;
+  if (!ReadCoilConfiguration(c)) return false;
+  c.DefrostPower = Num(Edit30->text());
+  c.DefrostPrice = Num(Edit27->text());
+  c.StreamLenght = Num(EditJetDistance->text());
+  c.DrawingLink = EditDrawinglink->text().toStdString();
+  m.CurrentOwn = InsertLiqCooler(c, m.Inputs);
+  m.CurrentIndex = -1;
+  m.HasCurrent = true;
+  return true;
+}
+
+void TFormLC::EditDrawinglinkDblClick() {
+  const QString file = askOpenFile(app_.path(kLCFolder + QStringLiteral("Drawings")), QStringLiteral("PDF (*.pdf);;Все файлы (*)"));
+  if (file.isEmpty()) return;
+  const std::string link = LCDrawingLink(file.toStdString());
+  if (LiqcoolerProperty* d = LCModule().CurrentLC()) d->DrawingLink = link;
+  EditDrawinglink->setText(Q(link));
+}
+
+void TFormLC::ButtonShowDrawingClick() {
+  // The drawing tab and this button look in the same place: the list's folder.
+  const QString link = EditDrawinglink->text();
+  QString file = link.isEmpty() ? QString() : app_.path(kLCFolder + link);
+  if (file.isEmpty() || !QFileInfo::exists(file)) file = app_.path(kNoDrawing);
+  openExternal(file, app_.path(QStringLiteral("LiqCoolers")));
+}
+
+void TFormLC::Button1Click() {
+  LCModuleState& m = LCModule();
+  if (!insertLiqCooler()) return;
+  LiqcoolerProperty& d = *m.CurrentLC();
+  const LCDerived which = Derived();
+  const SingleCapacity r = LCRateConfigured(d, m.Inputs, m.Inputs.Liquid, which, Num(Edit7->text()), DecimalSep());
+  AirFlow->setText(Fixed(r.AirFlow * 3600, 0));
+  FlushMessages(r.Messages);
+  ButtonPrint->setEnabled(true);
+  ButtonPrintProd->setEnabled(true);
+  if (!r.Rated) return;
+  ShowSingleCapacity(r, which, 1);
+  if (which == LCDerived::TLiqOut) {  // the humid air's results come with the derived outlet
+    Humout->setText(Fixed(d.Humidityoutlet * 100, 0, 4));
+    Lostwater->setText(Fixed(d.lostwatermassCoil * 1000, 3, 4));
+    SensCap->setText(Fixed(d.CapacitySensible / 1000, 1, 4));
+  }
+  const LCSingleDetails det = LCConfiguredDetails(d, m.Inputs, m.Inputs.Liquid);
+  ShowCoilDetails(det, d);
+  EditAirPressure->setText(Fixed(det.AirPressure, 1));
+  EditAirMassFlow->setText(Fixed(det.MassAirflow, 3));
+  EditMoistureContent->setText(Fixed(det.MoistureContent, 5));
+  FlushMessages();
+}
+
+void TFormLC::Button2Click() {
+  if (!insertLiqCooler()) return;
+  StoreConfigured(LCModule(), Num(Edit7->text()), QStringLiteral("Фанкойл_"), QStringLiteral("Введите название Фанкойла"),
+                  QStringLiteral("Введите название фанкойла"), KeepUnshownFields,
+                  [](LiqcoolerProperty& d, const LiqcoolerProperty* beside) {
+                    // A design stored beside a list entry takes that entry's series, so the
+                    // selection finds it.
+                    if (beside) d.SeriaDC = beside->SeriaDC;
+                  });
+}
+
+// --- Printing ---
+
+// The liquid-cooler sheets are not laid out yet: the commands say so instead of printing.
+void TFormLC::PrintTable() {
+  ShowMessage(this, QStringLiteral("Печать технических характеристик воздухоохладителя появится в следующей версии программы"),
+              MsgKind::Info);
+}
+
+void TFormLC::PrintWorking() {
+  ShowMessage(this, QStringLiteral("Пром распечатка воздухоохладителя появится в следующей версии программы"), MsgKind::Info);
+}
+
+void TFormLC::PrintCustomer() {
+  ShowMessage(this, QStringLiteral("Печать расчета воздухоохладителя появится в следующей версии программы"), MsgKind::Info);
+}
+
+// --- List files ---
+
+void TFormLC::OpenLCList(const QString& path) { OpenList(LCModule(), path, ReadLCListFile); }
+
+void TFormLC::NFileOpenClick() {
+  const QString file = askOpenFile(app_.path(kListFolder), kListFilter);
+  if (!file.isEmpty()) OpenLCList(file);
+}
+
+void TFormLC::NFileSaveAsClick() {
+  SaveListAs(LCModule(), app_.path(kListFolder), kSaveFilter, QString::fromLatin1(kLCListExtension), WriteLCListFile);
+}
+
+namespace {
+const bool reg = RegisterWindow(QStringLiteral("liqcooler"), [](AppContext& app) -> QWidget* { return new TFormLC(app); });
+}  // namespace
+
+}  // namespace coolsel::gui
