@@ -28,6 +28,7 @@
 #include "engines/FanCatalogue.h"
 #include "gui/AppState.h"
 #include "gui/Dialogs.h"
+#include "gui/SheetPainter.h"
 #include "properties/LiquidCatalogue.h"
 
 namespace coolsel::gui {
@@ -636,18 +637,44 @@ void TFormLC::Button2Click() {
 
 // --- Printing ---
 
-// The liquid-cooler sheets are not laid out yet: the commands say so instead of printing.
 void TFormLC::PrintTable() {
-  ShowMessage(this, QStringLiteral("Печать технических характеристик воздухоохладителя появится в следующей версии программы"),
-              MsgKind::Info);
+  const LCSheetData data = SheetData();
+  PrintSheet(this, SheetOf(LCSheetContent, LCSheetKind::Table, data), StringGridTechChar->font());
 }
 
-void TFormLC::PrintWorking() {
-  ShowMessage(this, QStringLiteral("Пром распечатка воздухоохладителя появится в следующей версии программы"), MsgKind::Info);
+void TFormLC::PrintWorking() { PrintDesignSheet(LCSheetKind::Working); }
+
+void TFormLC::PrintCustomer() { PrintDesignSheet(LCSheetKind::Customer); }
+
+// What the sheets print: the technical grid as shown, the conditions, the liquid as the combo
+// names it, the configuration fields as they stand and the configured design when there is one.
+LCSheetData TFormLC::SheetData() {
+  LCModuleState& m = LCModule();
+  LCSheetData data;
+  data.TechTable = ShownTechTable();
+  data.Inputs = m.Inputs;
+  data.Derived = Derived();
+  const int liquid = LiqChoose->currentIndex();
+  data.LiquidName = LiqChoose->currentText().toStdString();
+  data.Solution = liquid >= 0 && liquid < int(m.Liquids.size()) && m.Liquids[std::size_t(liquid)].atribute == kLiqSolution;
+  data.NoiseText = Edit16->text().toStdString();
+  data.DimensionsText = Edit17->text().toStdString();
+  data.TotalMassText = Edit15->text().toStdString();
+  data.ConnectionsText = Edit21->text().toStdString();
+  data.Sep = DecimalSep();
+  if (const LiqcoolerProperty* d = m.CurrentLC()) data.Design = *d;
+  return data;
 }
 
-void TFormLC::PrintCustomer() {
-  ShowMessage(this, QStringLiteral("Печать расчета воздухоохладителя появится в следующей версии программы"), MsgKind::Info);
+void TFormLC::PrintDesignSheet(LCSheetKind kind) {
+  // Both sheets print the configured design after its last rating.
+  if (!LCModule().CurrentLC()) {
+    ShowMessage(this, QStringLiteral("Нет рассчитанного охладителя: сначала выполните расчет на вкладке конфигурации."),
+                MsgKind::Info);
+    return;
+  }
+  const LCSheetData data = SheetData();
+  PrintSheet(this, SheetOf(LCSheetContent, kind, data), Edit13->font());
 }
 
 // --- List files ---

@@ -15,6 +15,7 @@
 #include "gui/SelectionWindowBase.h"
 #include "modules/LCList.h"
 #include "modules/LiqcoolerSelection.h"
+#include "modules/LiqcoolerSheets.h"
 #include "properties/Liquid.h"
 
 class QAction;
@@ -64,6 +65,8 @@ class TFormLC : public SelectionWindowBase {
   void PrintTable();
   void PrintWorking();
   void PrintCustomer();
+  LCSheetData SheetData();
+  void PrintDesignSheet(LCSheetKind kind);
 
   // Selection tab.
   QWidget* TabSelect;
