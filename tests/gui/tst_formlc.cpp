@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
@@ -259,6 +260,43 @@ class TestFormLC : public QObject {
     const auto fast = LCGridRows(list, LCRunSelection(list, in, in.Liquid, f, ','), f, ',');
     QCOMPARE(g->rowCount(), int(fast.size()));
     for (int r = 0; r < g->rowCount(); ++r) QCOMPARE(Cell(g, r, 0), QString::fromStdString(fast[std::size_t(r)][0]));
+  }
+
+  // "Печать" prints the technical grid behind the print dialog; the two sheets need a configured
+  // design: without one a message says so and no dialog opens.
+  void printCommandsNeedWhatTheyPrint() {
+    freshList();
+    TFormLC form(app);
+    form.show();
+    int dialogs = 0;
+    auto rejectDialog = [&dialogs] {
+      QTimer::singleShot(100, [&dialogs] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+          ++dialogs;
+          d->reject();
+        }
+      });
+    };
+    LCModule().HasCurrent = false;  // the module outlives the earlier tests' configured design
+    messages.clear();
+    rejectDialog();  // should the dialog open after all, the test fails instead of waiting
+    form.PrintCustomer();
+    QTest::qWait(200);
+    QCOMPARE(dialogs, 0);
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages[0].contains(QStringLiteral("Нет рассчитанного охладителя")));
+
+    RunToEnd(form);
+    rejectDialog();
+    form.NPrintItem->trigger();
+    QCOMPARE(dialogs, 1);
+
+    form.ComboBox4->setCurrentIndex(0);
+    form.FloodConfig(0);
+    form.Button1Click();
+    rejectDialog();
+    form.ButtonPrint->click();
+    QCOMPARE(dialogs, 2);
   }
 
   void configureRateStoreSaveAndReopen() {
