@@ -16,6 +16,7 @@
 
 #include "Datagen.h"
 #include "DesignSource.h"
+#include "Drawing.h"
 #include "engines/FanCatalogue.h"
 #include "engines/Liqcooler.h"
 #include "modules/LCInputs.h"
@@ -152,7 +153,8 @@ std::string Design(const json& model, const json& series, const std::string& cod
 }
 
 std::string WriteLiqcoolers(const std::string& source, const std::string& output) {
-  // output = ROOT/LiqCoolers/LiqCoolers/Main.DCList; the fans are found from ROOT.
+  // output = ROOT/LiqCoolers/LiqCoolers/Main.DCList; the fans are found from ROOT, "None.pdf" goes
+  // to ROOT/LiqCoolers/Drawings.
   const fs::path out(output);
   FanArray fans;
   if (std::string e = LoadFans(out.parent_path().parent_path().parent_path(), fans); !e.empty()) return e;
@@ -174,9 +176,13 @@ std::string WriteLiqcoolers(const std::string& source, const std::string& output
     return {};
   });
   if (!failed.empty()) return failed;
+  // The sheet the window shows for a design without a drawing of its own.
+  DrawingFonts fonts;
+  if (!fonts.Error().empty()) return fonts.Error();
   std::string err;
   std::error_code ec;
   fs::create_directories(out.parent_path(), ec);
+  if (!WriteDrawings((out.parent_path().parent_path() / "Drawings").string(), {}, fonts, err)) return err;
   if (!WriteLCListFile(output, list, err)) return err;
   return {};
 }
