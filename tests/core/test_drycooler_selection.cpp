@@ -19,19 +19,13 @@
 #include "modules/DrycoolerSelection.h"
 #include "properties/LiquidCatalogue.h"
 
+#include "DemoLiquids.h"
+
 using namespace coolsel;
 
 namespace {
 
-const std::vector<liq>& Liquids() {
-  static const std::vector<liq> list = [] {
-    std::vector<liq> l;
-    std::string error;
-    LoadLiquidCatalogue(std::string(COOLSEL_DATA_ROOT) + "/" + kLiquidCatalogueFile, l, error);
-    return l;
-  }();
-  return list;
-}
+using testdata::Liquids;
 
 const FanArray& Fans() {
   static const FanArray list = [] {

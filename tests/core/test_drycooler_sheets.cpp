@@ -11,19 +11,13 @@
 #include "numerics/UnitUtil.h"
 #include "properties/LiquidCatalogue.h"
 
+#include "DemoLiquids.h"
+
 using namespace coolsel;
 
 namespace {
 
-const std::vector<liq>& Liquids() {
-  static const std::vector<liq> list = [] {
-    std::vector<liq> l;
-    std::string error;
-    LoadLiquidCatalogue(std::string(COOLSEL_DATA_ROOT) + "/" + kLiquidCatalogueFile, l, error);
-    return l;
-  }();
-  return list;
-}
+using testdata::Liquids;
 
 // A rated V-shaped fan design as the window holds it after "Расчет": water 45 → 35 °C at
 // 20 m³/h (the outlet derived), air 30 → 40 °C.

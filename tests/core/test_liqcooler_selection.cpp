@@ -14,19 +14,13 @@
 #include "modules/LiqcoolerSelection.h"
 #include "properties/LiquidCatalogue.h"
 
+#include "DemoLiquids.h"
+
 using namespace coolsel;
 
 namespace {
 
-const std::vector<liq>& Liquids() {
-  static const std::vector<liq> list = [] {
-    std::vector<liq> l;
-    std::string error;
-    LoadLiquidCatalogue(std::string(COOLSEL_DATA_ROOT) + "/" + kLiquidCatalogueFile, l, error);
-    return l;
-  }();
-  return list;
-}
+using testdata::Liquids;
 
 LiqCoolerList Demo() {
   LiqCoolerList list;

@@ -14,19 +14,13 @@
 #include "properties/AirSpecifity.h"
 #include "properties/LiquidCatalogue.h"
 
+#include "DemoLiquids.h"
+
 using namespace coolsel;
 
 namespace {
 
-const std::vector<liq>& Liquids() {
-  static const std::vector<liq> list = [] {
-    std::vector<liq> l;
-    std::string error;
-    LoadLiquidCatalogue(std::string(COOLSEL_DATA_ROOT) + "/" + kLiquidCatalogueFile, l, error);
-    return l;
-  }();
-  return list;
-}
+using testdata::Liquids;
 
 // "PT 2-500-7" of the demo list after "Расчет" with the outlet derived: water 7 °C at 5 m³/h,
 // humid air 27 °C at 60 % that the coil dries.
