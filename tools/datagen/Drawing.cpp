@@ -238,4 +238,12 @@ bool WriteDrawings(const std::string& dir, const std::vector<std::pair<std::stri
   return AtomicWriteFile((fs::path(dir) / "None.pdf").string(), none, err);
 }
 
+std::string WritePlaceholderDrawing(const std::string& dir) {
+  DrawingFonts fonts;
+  if (!fonts.Error().empty()) return fonts.Error();
+  std::string err;
+  if (!WriteDrawings(dir, {}, fonts, err)) return err;
+  return {};
+}
+
 }  // namespace coolsel::datagen

@@ -125,4 +125,8 @@ std::string DrawingFile(const std::string& name);
 bool WriteDrawings(const std::string& dir, const std::vector<std::pair<std::string, std::string>>& drawings,
                    const DrawingFonts& fonts, std::string& err);
 
+// For a family whose designs have no drawings of their own: "None.pdf" in `dir`; the error
+// message, empty when written.
+std::string WritePlaceholderDrawing(const std::string& dir);
+
 }  // namespace coolsel::datagen

@@ -168,12 +168,10 @@ std::string WriteCondensers(const std::string& source, const std::string& output
     return {};
   });
   if (!failed.empty()) return failed;
-  DrawingFonts fonts;
-  if (!fonts.Error().empty()) return fonts.Error();
-  std::string err;
   std::error_code ec;
   fs::create_directories(out.parent_path(), ec);
-  if (!WriteDrawings((family / "Drawings").string(), {}, fonts, err)) return err;
+  if (std::string e = WritePlaceholderDrawing((family / "Drawings").string()); !e.empty()) return e;
+  std::string err;
   if (!WriteCNListFile(output, list, err)) return err;
   return {};
 }

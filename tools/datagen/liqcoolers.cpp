@@ -176,13 +176,12 @@ std::string WriteLiqcoolers(const std::string& source, const std::string& output
     return {};
   });
   if (!failed.empty()) return failed;
-  // The sheet the window shows for a design without a drawing of its own.
-  DrawingFonts fonts;
-  if (!fonts.Error().empty()) return fonts.Error();
-  std::string err;
   std::error_code ec;
   fs::create_directories(out.parent_path(), ec);
-  if (!WriteDrawings((out.parent_path().parent_path() / "Drawings").string(), {}, fonts, err)) return err;
+  // The sheet the window shows for a design without a drawing of its own.
+  if (std::string e = WritePlaceholderDrawing((out.parent_path().parent_path() / "Drawings").string()); !e.empty())
+    return e;
+  std::string err;
   if (!WriteLCListFile(output, list, err)) return err;
   return {};
 }
