@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <numbers>
-#include <regex>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -34,6 +35,27 @@ const DCListArray& Demo() {
     return l;
   }();
   return list;
+}
+
+// The three whole numbers of a size text "LxWxH" (mm), each of `minDigits`…`maxDigits` digits;
+// none when the text has another shape.
+std::optional<std::array<std::string, 3>> SizeParts(const std::string& text, std::size_t minDigits = 1,
+                                                    std::size_t maxDigits = 9) {
+  std::array<std::string, 3> parts;
+  std::size_t k = 0;
+  for (char c : text) {
+    if (c == 'x') {
+      if (++k == parts.size()) return std::nullopt;
+    } else if (c >= '0' && c <= '9') {
+      parts[k] += c;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (k != 2) return std::nullopt;
+  for (const std::string& p : parts)
+    if (p.size() < minDigits || p.size() > maxDigits) return std::nullopt;
+  return parts;
 }
 
 // A command's output (its errors too when it redirects them).
@@ -88,7 +110,6 @@ TEST(DemoDrycoolers, CatalogueHasTheVarietyASelectionNeeds) {
   std::set<std::string> names, types, voltages;
   std::set<int> rows, fanCounts, fins, poles, aktual;
   int given = 0;
-  const std::regex dims(R"((\d{3,5})x(\d{3,4})x(\d{3,4}))");
   for (const DrycoolerProperty& d : list) {
     SCOPED_TRACE(d.Name);
     EXPECT_TRUE(names.insert(d.Name).second) << "duplicate name";
@@ -128,9 +149,9 @@ TEST(DemoDrycoolers, CatalogueHasTheVarietyASelectionNeeds) {
     EXPECT_GT(d.DiamColl, 0.02);
     EXPECT_GE(d.InletNumber, 1);
     EXPECT_FALSE(d.InOutDimentions.empty());
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(d.Dimentions, m, dims)) << d.Dimentions;
-    EXPECT_GT(std::stod(m[1]), g.FinLengthx * 1000);
+    const auto dims = SizeParts(d.Dimentions, 3, 5);
+    ASSERT_TRUE(dims && (*dims)[1].size() <= 4 && (*dims)[2].size() <= 4) << d.Dimentions;
+    EXPECT_GT(std::stod((*dims)[0]), g.FinLengthx * 1000);
   }
   EXPECT_EQ(types, (std::set<std::string>{"I", "V"}));
   for (int r = 2; r <= 8; ++r) EXPECT_TRUE(rows.count(r)) << r << " rows";
@@ -181,13 +202,13 @@ TEST(DemoDrycoolers, ADrawingEmbedsItsFontAndSaysWhatTheCatalogueSays) {
   EXPECT_GE(embedded, 1) << fonts;
 
   const std::string text = Output("pdftotext '" + pdf + "' - 2>&1");
-  std::smatch m;
-  ASSERT_TRUE(std::regex_match(d.Dimentions, m, std::regex(R"((\d+)x(\d+)x(\d+))")));
+  const auto m = SizeParts(d.Dimentions);
+  ASSERT_TRUE(m) << d.Dimentions;
   char mass[32];
   std::snprintf(mass, sizeof mass, "масса %.0f кг", d.massadd2);
   for (const std::string& want : {d.Name, std::string("Сухой охладитель, V-образный"),
-                                  std::string("Габаритный чертеж. Размеры, мм"), std::string(mass), m[1].str(),
-                                  m[2].str(), m[3].str()})
+                                  std::string("Габаритный чертеж. Размеры, мм"), std::string(mass), (*m)[0],
+                                  (*m)[1], (*m)[2]})
     EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
   EXPECT_EQ(text.find("rror"), std::string::npos) << text;
 }
