@@ -16,6 +16,7 @@
 #include "numerics/UnitUtil.h"
 
 #include "CliRun.h"
+#include "PdfText.h"
 
 namespace fs = std::filesystem;
 
@@ -23,61 +24,14 @@ namespace {
 
 const std::string kDemoList = std::string(COOLSEL_DATA_ROOT) + "/DryCoolers/Drycoolers/Main.DCList";
 
-bool HavePdfToText() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
 // A build without Qt has no sheet command: the help of drycooler does not list it.
 bool HaveSheetCommand() { return Cli("drycooler --help").out.find("\n  sheet") != std::string::npos; }
-
-std::string Shell(const std::string& cmd) {
-  std::string out;
-  if (FILE* f = ::popen(cmd.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    ::pclose(f);
-  }
-  return out;
-}
 
 // A fresh folder of this test run.
 fs::path TempDir() {
   const fs::path p = fs::temp_directory_path() / ("coolsel-sheet-" + std::to_string(::getpid()));
   fs::create_directories(p);
   return p;
-}
-
-// A line of text without blanks and dots: the dots between label and value and the spacing
-// pdftotext puts between words do not count.
-std::string Squeeze(const std::string& s) {
-  std::string r;
-  for (char c : s)
-    if (c != ' ' && c != '.' && c != '\t') r.push_back(c);
-  return r;
-}
-
-std::vector<std::string> TextLines(const fs::path& pdf) {
-  const std::string text = Shell("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i)
-    if (i == text.size() || text[i] == '\n' || text[i] == '\f') {
-      lines.push_back(Squeeze(text.substr(start, i - start)));
-      start = i + 1;
-    }
-  return lines;
-}
-
-// Index of the first line at or after `from` that starts with the label and ends with the value;
-// -1 when there is none.
-int Find(const std::vector<std::string>& lines, std::size_t from, const std::string& label,
-         const std::string& value) {
-  const std::string l = Squeeze(label), v = Squeeze(value);
-  for (std::size_t i = from; i < lines.size(); ++i) {
-    const std::string& s = lines[i];
-    if (s.rfind(l, 0) == 0 && s.size() >= l.size() + v.size() &&
-        s.compare(s.size() - v.size(), v.size(), v) == 0)
-      return int(i);
-  }
-  return -1;
 }
 
 nlohmann::json Rated(const std::string& args) {
@@ -177,9 +131,9 @@ TEST_F(CliDrycoolerSheet, CustomerSheetOfARatedDemoDesignHoldsEveryLine) {
                          " --pdf '" + pdf.string() + "'");
     ASSERT_EQ(w.code, 0) << w.err;
     EXPECT_EQ(nlohmann::json::parse(w.out)["title"], "Выбранный сухой охладитель");
-    const std::vector<std::string> lines = TextLines(pdf);
-    ASSERT_NE(Find(lines, 0, "ДАТА И ВРЕМЯ РАСЧЕТА:", ""), -1) << lang;
-    ASSERT_NE(Find(lines, 0, "РЕЗУЛЬТАТ РАСЧЕТА", ""), -1) << lang;
+    const std::vector<std::string> lines = PdfTextLines(pdf);
+    ASSERT_NE(FindPdfLine(lines, 0, "ДАТА И ВРЕМЯ РАСЧЕТА:", ""), -1) << lang;
+    ASSERT_NE(FindPdfLine(lines, 0, "РЕЗУЛЬТАТ РАСЧЕТА", ""), -1) << lang;
     std::size_t at = 0;
     for (const auto& [label, value] : want) {
       int i = -1;
@@ -188,15 +142,15 @@ TEST_F(CliDrycoolerSheet, CustomerSheetOfARatedDemoDesignHoldsEveryLine) {
         for (std::size_t k = at; k < lines.size() && i < 0; ++k)
           if (lines[k].rfind(Squeeze(label), 0) == 0 && lines[k].size() > Squeeze(label).size()) i = int(k);
       } else {
-        i = Find(lines, at, label, value);
+        i = FindPdfLine(lines, at, label, value);
         if (value.empty() && i >= 0 && lines[std::size_t(i)] != Squeeze(label)) i = -1;
       }
       EXPECT_NE(i, -1) << lang << ": " << label << " … " << value;
       if (i >= 0) at = std::size_t(i) + 1;
     }
     // No coil construction on the customer's sheet.
-    EXPECT_EQ(Find(lines, 0, "ТЕПЛООБМЕННАЯ РЕШЁТКА", ""), -1);
-    const std::string info = Shell("pdfinfo '" + pdf.string() + "' 2>/dev/null");
+    EXPECT_EQ(FindPdfLine(lines, 0, "ТЕПЛООБМЕННАЯ РЕШЁТКА", ""), -1);
+    const std::string info = ShellOutput("pdfinfo '" + pdf.string() + "' 2>/dev/null");
     EXPECT_NE(info.find("Выбранный сухой охладитель"), std::string::npos) << info;
   }
 }
@@ -223,8 +177,8 @@ TEST_F(CliDrycoolerSheet, TableAndWorkingSheetsCarryTheirOwnLines) {
     } else {
       EXPECT_NE(title.find(" рас\x63\xD1\x87итано "), std::string::npos) << title;
     }
-    const std::vector<std::string> lines = TextLines(pdf);
-    for (const auto& [label, value] : c.lines) EXPECT_NE(Find(lines, 0, label, value), -1) << c.kind << ": " << label;
+    const std::vector<std::string> lines = PdfTextLines(pdf);
+    for (const auto& [label, value] : c.lines) EXPECT_NE(FindPdfLine(lines, 0, label, value), -1) << c.kind << ": " << label;
   }
 }
 
