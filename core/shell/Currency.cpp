@@ -1,0 +1,179 @@
+#include "shell/Currency.h"
+
+#include <curl/curl.h>
+#include <iconv.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <pugixml.hpp>
+
+namespace coolsel {
+
+namespace {
+
+const std::string kService = "Сервис курсов валют";
+
+std::string Lower(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return r;
+}
+
+// The answer's own encoding: its XML declaration, UTF-8 without one. The bytes are read as
+// Latin-1 here, which maps every byte and so cannot fail on the encoding itself.
+std::string DeclaredEncoding(std::string_view body) {
+  if (body.substr(0, 3) == "\xEF\xBB\xBF") return "utf-8";
+  const std::size_t end = body.find("?>");
+  if (body.substr(0, 5) != "<?xml" || end == std::string_view::npos) return "utf-8";
+  pugi::xml_document doc;
+  const std::string decl(body.substr(0, end + 2));
+  doc.load_buffer(decl.data(), decl.size(), pugi::parse_declaration, pugi::encoding_latin1);
+  const char* enc = doc.first_child().attribute("encoding").value();
+  return *enc ? Lower(enc) : "utf-8";
+}
+
+std::string ToUtf8(std::string_view body, const std::string& encoding) {
+  if (encoding == "utf-8" || encoding == "utf8") return std::string(body);
+  iconv_t cd = iconv_open("UTF-8", encoding.c_str());
+  if (cd == iconv_t(-1)) throw CurrencyError(kService + " ответил в неизвестной кодировке \"" + encoding + "\"");
+  std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
+  std::string out;
+  char buf[4096];
+  char* in = const_cast<char*>(body.data());
+  std::size_t inLeft = body.size();
+  while (inLeft > 0) {
+    char* o = buf;
+    std::size_t oLeft = sizeof buf;
+    const std::size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
+    out.append(buf, std::size_t(o - buf));
+    if (r == std::size_t(-1) && errno != E2BIG) {
+      // A byte the code page does not define: shown as "?", the rest still read.
+      out += '?';
+      ++in;
+      --inLeft;
+    }
+  }
+  return out;
+}
+
+std::size_t Collect(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* sink = static_cast<std::pair<std::string*, std::size_t>*>(user);
+  const std::size_t n = size * count;
+  if (sink->first->size() + n > sink->second) return 0;  // curl ends the transfer with a write error
+  sink->first->append(data, n);
+  return n;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+  return cancel && cancel->load() ? 1 : 0;
+}
+
+std::string Seconds(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", s);
+  return buf;
+}
+
+}  // namespace
+
+std::string CurrencyDate(int day, int month, int year) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", day, month, year);
+  return buf;
+}
+
+std::string CurrencyEndpoint(const char* variableValue) {
+  return variableValue && *variableValue ? variableValue : kCurrencyDefaultEndpoint;
+}
+
+std::string CurrencyUrl(std::string_view endpoint, std::string_view date) {
+  while (!endpoint.empty() && endpoint.back() == '/') endpoint.remove_suffix(1);
+  return std::string(endpoint) + "/scripts/XML_daily.asp?date_req=" + std::string(date);
+}
+
+std::vector<std::string> ParseCurrencyRates(std::string_view body) {
+  const std::string text = ToUtf8(body, DeclaredEncoding(body));
+  pugi::xml_document doc;
+  // pugixml replaces only the five predefined and numeric character references, so declared
+  // entities are never expanded; an answer with a DTD at all is refused, as the service never sends one.
+  const pugi::xml_parse_result parsed =
+      doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_doctype, pugi::encoding_utf8);
+  if (!parsed)
+    throw CurrencyError(kService + " прислал ответ, который не является XML (" + parsed.description() +
+                        ", байт " + std::to_string(parsed.offset) + ")");
+  for (pugi::xml_node n : doc.children())
+    if (n.type() == pugi::node_doctype)
+      throw CurrencyError(kService + " прислал ответ с объявлением DTD; такой ответ не читается");
+  const pugi::xml_node root = doc.child("ValCurs");
+  if (!root) throw CurrencyError("В ответе сервиса курсов валют нет элемента \"ValCurs\"");
+  std::vector<std::string> lines;
+  for (pugi::xml_node c : root.children())
+    if (c.type() == pugi::node_element)
+      lines.push_back(std::string(c.child_value("Name")) + " = " + c.child_value("Value"));
+  return lines;
+}
+
+std::vector<std::string> FetchCurrencyRates(const CurrencyRequest& request) {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+
+  std::unique_ptr<CURL, void (*)(CURL*)> curl(curl_easy_init(), curl_easy_cleanup);
+  if (!curl) throw CurrencyError("Не удалось подготовить запрос курсов валют");
+  const std::string url = CurrencyUrl(request.endpoint, request.date);
+  const long ms = std::lround(request.timeoutSeconds * 1000);
+  std::string body;
+  std::pair<std::string*, std::size_t> sink{&body, request.maxBytes};
+  char error[CURL_ERROR_SIZE] = {};
+  std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(
+      curl_slist_append(nullptr, "Accept: text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"),
+      curl_slist_free_all);
+
+  CURL* h = curl.get();
+  curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, ms);
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, ms);
+  curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // worker threads
+  curl_easy_setopt(h, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // cookies kept for the redirects of this request
+  curl_easy_setopt(h, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible; Indy Library)");
+  curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(request.maxBytes));
+  curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+  curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, Progress);
+  curl_easy_setopt(h, CURLOPT_XFERINFODATA, request.cancel);
+  curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+
+  const CURLcode rc = curl_easy_perform(h);
+  switch (rc) {
+    case CURLE_OK: break;
+    case CURLE_OPERATION_TIMEDOUT:
+      throw CurrencyError(kService + " не ответил за " + Seconds(request.timeoutSeconds) + " с (" + url + ")");
+    case CURLE_WRITE_ERROR:
+    case CURLE_FILESIZE_EXCEEDED:
+      throw CurrencyError(kService + " прислал ответ больше " + std::to_string(request.maxBytes) + " байт");
+    case CURLE_ABORTED_BY_CALLBACK: throw CurrencyError("Запрос курсов валют прерван");
+    default:
+      throw CurrencyError("Нет связи с сервисом курсов валют (" + url +
+                          "): " + (*error ? error : curl_easy_strerror(rc)));
+  }
+  long status = 0;
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+  if (status < 200 || status >= 300)
+    throw CurrencyError(kService + " ответил ошибкой HTTP " + std::to_string(status) + " (" + url + ")");
+  return ParseCurrencyRates(body);
+}
+
+}  // namespace coolsel
