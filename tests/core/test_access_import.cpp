@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "shell/AccessImport.h"
+#include "shell/DataSources.h"
 
 using namespace coolsel;
 namespace fs = std::filesystem;
@@ -134,3 +135,29 @@ TEST(AccessImport, DamagedFilesLeaveTheCopyAlone) {
 }
 
 }  // namespace
+
+// The machine module's technical data: the Access file is imported once into TD.sqlite beside it,
+// which is used from then on; rows are found by their second field.
+TEST(DataModules, AccessFileImportedOnceThenTheCopyIsUsed) {
+  const fs::path root = fs::temp_directory_path() / ("coolsel-root-" + std::to_string(::getpid()));
+  fs::create_directories(root);
+  fs::copy_file(kAccess + "DateTestDatabase.mdb", root / kTechDataDatabase);
+  {
+    TDataModuleMachine1 td(root.string(), "");
+    EXPECT_EQ(td.TableName(), "out");
+    EXPECT_THROW(td.OpenTable(), DbError);  // the demo file has no table "out"
+    td.SwitchTable("DateTest");
+    const auto row = td.FindUnit("2021-12-02 00:00:00");
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(DbText((*row)[0]), "1");
+    EXPECT_FALSE(td.FindUnit("no such unit").has_value());
+  }
+  EXPECT_TRUE(fs::exists(root / "TD.sqlite"));
+  fs::remove(root / kTechDataDatabase);
+  TDataModuleMachine1 again(root.string(), "");
+  again.SwitchTable("DateTest");
+  EXPECT_EQ(again.OpenTable().rows.size(), 6u);
+  TDataModule1 coolers(root.string(), "");
+  EXPECT_THROW(coolers.OpenTable(), DbError);  // neither Coolers.accdb nor Coolers.sqlite
+  fs::remove_all(root);
+}
