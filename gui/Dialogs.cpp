@@ -1,6 +1,7 @@
 #include "gui/Dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 
 namespace coolsel::gui {
 
@@ -24,6 +25,13 @@ void ShowMessage(QWidget* parent, const QString& text, MsgKind kind) {
 QMessageBox::StandardButton Ask(QWidget* parent, const QString& text, QMessageBox::StandardButtons buttons) {
   if (Handlers().ask) return Handlers().ask(text, buttons);
   return QMessageBox::question(parent, QApplication::applicationDisplayName(), text, buttons);
+}
+
+QString AskSaveFileName(QWidget* parent, const QString& dir, const QString& filter, const QString& suffix) {
+  QFileDialog d(parent, QString(), dir, filter);
+  d.setAcceptMode(QFileDialog::AcceptSave);
+  d.setDefaultSuffix(suffix);
+  return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().constFirst() : QString();
 }
 
 DialogHandlers SetDialogHandlers(DialogHandlers handlers) {

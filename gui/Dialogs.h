@@ -15,6 +15,10 @@ void ShowMessage(QWidget* parent, const QString& text, MsgKind kind = MsgKind::W
 QMessageBox::StandardButton Ask(QWidget* parent, const QString& text,
                                 QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No);
 
+// The save-file dialog with a default suffix; an empty result means cancelled. (Windows keep it
+// behind a replaceable function, so tests do not block on it.)
+QString AskSaveFileName(QWidget* parent, const QString& dir, const QString& filter, const QString& suffix);
+
 struct DialogHandlers {
   std::function<void(const QString& text, MsgKind kind)> message;
   std::function<QMessageBox::StandardButton(const QString& text, QMessageBox::StandardButtons)> ask;

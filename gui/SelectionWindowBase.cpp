@@ -305,10 +305,7 @@ SelectionWindowBase::SelectionWindowBase(AppContext& app, QWidget* parent) : QMa
     return QFileDialog::getOpenFileName(this, QString(), dir, filter);
   };
   askSaveFile = [this](const QString& dir, const QString& filter, const QString& suffix) {
-    QFileDialog d(this, QString(), dir, filter);
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    d.setDefaultSuffix(suffix);
-    return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().constFirst() : QString();
+    return AskSaveFileName(this, dir, filter, suffix);
   };
   askText = [this](const QString& caption, const QString& prompt, QString& text) {
     bool ok = false;

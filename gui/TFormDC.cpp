@@ -274,9 +274,7 @@ void TFormDC::BuildMenus() {
   NEdit->setToolTipsVisible(true);
   EditLiqProperty = NEdit->addAction(QString(), this, [this] { OpenWindow(QStringLiteral("liquids"), liquids_); });
   EditFuns = NEdit->addAction(QString(), this, [this] { OpenWindow(QStringLiteral("fans"), fans_); });
-  NDCList = NEdit->addAction(QString());
-  NDCList->setEnabled(false);
-  NDCList->setToolTip(QStringLiteral("Редактор списка драйкулеров появится в следующей версии программы"));
+  NDCList = NEdit->addAction(QString(), this, [this] { OpenWindow(QStringLiteral("dclisteditor"), editor_); });
   NLanguage = menuBar()->addMenu(QStringLiteral("Язык (Language)"));
   NRussian = NLanguage->addAction(QStringLiteral("Русский"), this, [this] { SetLanguage(0); });
   NEnglish = NLanguage->addAction(QStringLiteral("English"), this, [this] { SetLanguage(1); });

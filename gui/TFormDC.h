@@ -181,7 +181,7 @@ class TFormDC : public SelectionWindowBase {
   void PrintSheet(DCSheetKind kind);
   bool building_ = true;
 
-  QPointer<QWidget> liquids_, fans_;
+  QPointer<QWidget> liquids_, fans_, editor_;
 };
 
 }  // namespace coolsel::gui
