@@ -46,7 +46,12 @@ class SqliteDatabase final : public Database {
     }
     sqlite3_busy_timeout(db_, 5000);
     // A file that is not a database shows only at the first read.
-    Exec("SELECT count(*) FROM sqlite_master", "");
+    try {
+      Exec("SELECT count(*) FROM sqlite_master", "");
+    } catch (...) {
+      sqlite3_close(db_);  // no destructor runs for a constructor that throws
+      throw;
+    }
   }
   ~SqliteDatabase() override { sqlite3_close(db_); }
 
