@@ -211,8 +211,11 @@ class PgDatabase final : public Database {
       conn_ = nullptr;
       throw DbError("Нет соединения с сервером базы данных " + masked_ + ": " + why);
     }
-    PQsetClientEncoding(conn_, "UTF8");
-    Run("SET client_min_messages = warning", {}, "");
+    if (PQsetClientEncoding(conn_, "UTF8") != 0) {
+      const std::string why = FirstLine(PQerrorMessage(conn_));
+      PQfinish(conn_);  // no destructor runs for a constructor that throws
+      throw DbError("Сервер базы данных " + masked_ + " не принимает UTF-8: " + why);
+    }
   }
   ~PgDatabase() override { PQfinish(conn_); }
 
