@@ -311,7 +311,7 @@ CondenseRun CondenseSelect(const std::vector<CondenseModel>& models, const Conde
   int current = p;
   if (in.MinPrice) {
     auto price = [&](int r) { return models[std::size_t(run.Rows[std::size_t(r)])].Price; };
-    // The cheapest candidate wins; equal prices go to the later row, whichever was met first.
+    // The cheapest candidate wins; on equal prices the later row.
     int best = -1;
     for (int r = 0; r < n; ++r) {
       const bool candidate = r >= p || CondenseDTreq(models[std::size_t(run.Rows[std::size_t(r)])], in) <
