@@ -29,9 +29,16 @@ struct Error : std::runtime_error {
   explicit Error(const std::string& message, int exitCode = kExitInput)
       : std::runtime_error(message), code(exitCode) {}
   int code;
+  bool lines = false;  // the message is several lines to print as they are
 };
 inline Error InputError(const std::string& message) { return Error(message, kExitInput); }
 inline Error FileError(const std::string& message) { return Error(message, kExitFile); }
+// Failed checks of a window, each text on its own line of standard error, without a prefix.
+inline Error InputLines(const std::string& lines) {
+  Error e(lines, kExitInput);
+  e.lines = true;
+  return e;
+}
 
 // Commands register themselves from their own file:
 //   static const bool reg = coolsel::cli::RegisterCommands(20, [](CLI::App& app, Context& ctx) { ... });

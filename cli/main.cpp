@@ -73,6 +73,10 @@ int main(int argc, char** argv) {
     std::cerr << "coolsel-cli: " << OneLine(e.what()) << " (see --help)\n";
     return kExitInput;
   } catch (const Error& e) {
+    if (e.lines) {
+      std::cerr << e.what();
+      return e.code;
+    }
     std::cerr << "coolsel-cli: " << OneLine(e.what()) << "\n";
     return e.code;
   } catch (const std::exception& e) {

@@ -45,12 +45,18 @@ std::string SheetFormat::G(double v) const {
 }
 
 Sheet TechTableSheet(const TTechar& table, const std::string& dateTime) {
+  // Row 15 of the grid holds the design's name, below the heading row the table lacks.
+  Sheet sheet = TechTableSheet(table, 14, dateTime);
+  sheet.Lines.insert(sheet.Lines.begin(), {"Параметр", "Значение"});
+  return sheet;
+}
+
+Sheet TechTableSheet(const TTechar& table, int nameRow, const std::string& dateTime) {
   Sheet sheet;
   sheet.BreakMargin = 40;
   sheet.BreakHalves = 2;
-  // Row 15 of the grid holds the design's name; the fourth letter of "расcчитано" is Latin.
-  sheet.Title = table.getString(14).value + " рас" "c" "читано " + dateTime;
-  sheet.Add("Параметр", "Значение");
+  // The fourth letter of "расcчитано" is Latin.
+  sheet.Title = table.getString(nameRow).value + " рас" "c" "читано " + dateTime;
   for (const TecharString& line : table.list) sheet.Lines.push_back(line);
   return sheet;
 }

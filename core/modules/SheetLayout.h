@@ -63,6 +63,9 @@ struct SheetFormat {
 // name of grid row 15 + " расcчитано " (the fourth letter a Latin c) + the date and time. It
 // breaks pages later than the design sheets (margin 40, two halves).
 Sheet TechTableSheet(const TTechar& table, const std::string& dateTime);
+// The same for a table that has its own heading row or none (the catalogue windows'): its rows
+// as they stand, the title from the value of row `nameRow` (0-based).
+Sheet TechTableSheet(const TTechar& table, int nameRow, const std::string& dateTime);
 
 // --- Page layout ---
 
