@@ -271,6 +271,15 @@ std::array<bool, N> Ticks(const std::vector<std::string>& values, const char* op
 // table and CSV: the two tables one after the other).
 void PrintSelection(const Json& rows, const Json& dropped, bool explain, const Context& ctx);
 
+// The name of a listed design: its Name, or the Name of its record (the evaporators' Main).
+template <class Design>
+const std::string& DesignNameOf(const Design& d) {
+  if constexpr (requires { d.Name; })
+    return d.Name;
+  else
+    return d.Main.Name;
+}
+
 // Prints a run: the models' messages on standard error; JSON rows with `fields(design)` (the model's units), table and CSV rows with the
 // grid's texts under its headings; "row" and "default" (the proposed row) in both. With `explain`
 // every design not listed, with `text(step)` of the filter that dropped it and `detail(design,
@@ -298,7 +307,7 @@ void PrintRun(const std::vector<Design>& list, const SelectionRun<Step>& run,
   for (std::size_t i = 0; explain && i < list.size(); ++i) {
     const Step step = run.Dropped[i];
     if (step == Step::Passed) continue;
-    dropped.push_back(Json{{"position", i}, {"Name", list[i].Name}, {"filter", text(step)}, {"value", detail(list[i], step)}});
+    dropped.push_back(Json{{"position", i}, {"Name", DesignNameOf(list[i])}, {"filter", text(step)}, {"value", detail(list[i], step)}});
   }
   PrintSelection(rows, dropped, explain, ctx);
 }

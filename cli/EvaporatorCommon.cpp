@@ -7,7 +7,8 @@
 
 #include "cli/CoilRateCommon.h"
 #include "engines/Liqcooler.h"
-#include "numerics/Lang.h"
+#include "modules/STEvList.h"
+#include "modules/STEvSelection.h"
 #include "numerics/UnitUtil.h"
 #include "properties/LiquidCatalogue.h"
 
@@ -75,66 +76,26 @@ std::unique_ptr<EvapSetup> PrepareEvapConditions(const EvapConditions& c, const 
                    c.foulingRef})
     if (!std::isfinite(v)) throw InputError("условия должны быть числами");
 
-  // The window's field keeps the flow with two decimals, in m³/h.
-  double flowM3h = 0;
+  // The flow field as the window shows it once open: derived from the duty (two decimals, m³/h)
+  // unless typed; its initial text where the balance gives nothing.
   if (c.flow) {
     if (!std::isfinite(*c.flow)) throw InputError("--flow должен быть числом");
-    flowM3h = *c.flow;
-  } else if (in.tLiqOut < in.tLiqIn && in.Duty > 0) {
-    flowM3h = Fixed2(LiqFlowByDuty(s->liquid, in.Percentage, in.Duty, in.tLiqOut, in.tLiqIn) * 3600);
-    s->flowDerived = true;
+    in.VolFlowLiqIn = *c.flow / 3600;
+  } else {
+    in.VolFlowLiqIn = 20.0 / 3600;
+    s->flowDerived = STEvDeriveAsShown(in, STEvDerived::Flow, s->liquid).has_value();
   }
-  in.VolFlowLiqIn = flowM3h / 3600;
+  if (const STEvDerived which = DerivedOf(c.derive); which != STEvDerived::Flow) {
+    bool converged = true;
+    STEvDeriveAsShown(in, which, s->liquid, &converged);
+    WarnUnsettled(converged);
+  }
+  STEvSetMassFlow(in, s->ref);
 
-  // The window's checks, in its order.
-  TLanguageTable t;
-  t.SetLanguage(0);
-  const TRef& ref = s->ref;
-  auto deg = [](double v) { return FormatGeneral(v, kSep) + "°" + "C;"; };
-  const realmass& temps = ref.SatProp.Temperature;
-  const std::size_t n = std::min<std::size_t>(temps.size(), std::size_t(std::max(0, ref.SatProp.length)));
-  const double tMin = n ? temps.front() : 0, tMax = n ? temps[n - 1] : 0;
-  InputChecks checks;
-  checks.fail(in.TEvapDew > tMax, t.EvaporationTemperature + " " + t.IsHigherThan + " " +
-                                      t.MaximumAllowableForCalculations + deg(tMax));
-  checks.fail(in.TEvapDew < tMin, t.EvaporationTemperature + " " + t.IsLowerThan + " " + deg(tMin));
-  checks.fail(in.tCond > ref.SatProp.CPTemperature, t.CondensationAboveCritical + deg(ref.SatProp.CPTemperature));
-  checks.fail(in.TEvapDew + in.tsh > in.tCond, t.OutletVaporTemperature + FormatGeneral(in.TEvapDew + in.tsh, kSep) +
-                                                   "°" + "C" + " " + t.HigherThanCondensationTemperature +
-                                                   deg(in.tCond));
-  checks.fail(in.TEvapDew < ref.SatProp.TriplePtTemperature,
-              t.EvaporationTemperature + " " + t.IsBelowTriplePoint + deg(ref.SatProp.TriplePtTemperature));
-  const bool cycleOk = in.TEvapDew < in.tCond;
-  const double massFlow =
-      cycleOk ? RefMassFlowEvap(ref, in.Duty, in.tsh, in.tsc, in.tCond, in.TEvapDew) : 0;
-  in.MassFlow = massFlow;
-  // The window tests its refrigerant mass flow here; a liquid flow that is not positive would
-  // divide by zero in every rating, so it is refused with the same text.
-  checks.fail(!(massFlow > 0) || !(in.VolFlowLiqIn > 0), t.LiquidFlowMustBePositive);
-  checks.fail(!(in.Duty > 0), t.DutyMustBePositive);
-  // Not among the window's tests, but the model needs a liquid warmer at its outlet than the
-  // refrigerant (a logarithm of the differences) and cooled on its way through.
-  checks.fail(!(in.tLiqOut < in.tLiqIn),
-              "Температура жидкости на выходе должна быть ниже температуры на входе");
-  checks.fail(!(in.tLiqOut > in.TEvapDew),
-              "Температура жидкости на выходе должна быть выше температуры кипения");
-  checks.warn(s->liquid.FrozenPoint(in.Percentage) > in.TEvapDew, t.DangerOfFreezing);
-  const double limit = 0.7 * (in.tLiqIn - in.TEvapDew);
-  checks.warn(in.tsh > limit, t.SpecifiedSuperheat + " " + FormatGeneral(in.tsh, kSep) + "K, " + t.IsHigherThan +
-                                  " " + t.TheMaximumAllowable + " " + t.ForUShapedModels + " " +
-                                  FormatGeneral(limit, kSep) + "K." + "\n" + t.OnlySinglePassModels);
-  if (!checks.warnings.empty()) {
-    std::string w = checks.warnings;
-    std::size_t pos = 0;
-    while (pos < w.size()) {
-      const std::size_t end = w.find('\n', pos);
-      const std::string line = w.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-      if (!line.empty()) s->warnings.push_back(line);
-      if (end == std::string::npos) break;
-      pos = end + 1;
-    }
-  }
-  checks.finish();
+  coolsel::InputChecks checks = STEvCheckMainInputs(s->ref, s->liquid, in, c.lang, kSep);
+  if (c.ratable) STEvCheckRatable(checks, in);
+  FinishChecks(checks);
+  for (const std::string& w : checks.Texts()) s->warnings.push_back(w);
   for (const std::string& m : liquidMessages.list) s->warnings.push_back(m);
   return s;
 }
@@ -221,6 +182,32 @@ MainProperty ReadSTEvDesignFile(const std::string& path) {
   return d;
 }
 
+MainProperty LoadSTEvDesign(const DesignSource& s) {
+  if (DesignFileChosen(s)) return ReadSTEvDesignFile(s.design);
+  STEvList list;
+  std::string error;
+  switch (ReadSTEvListFile(s.list, list, error)) {
+    case ReadStatus::Ok: break;
+    case ReadStatus::Missing: throw FileError("список " + Quoted(s.list) + " не найден");
+    case ReadStatus::Failed: throw FileError(error);
+  }
+  MainProperty d = PickFromList(list, s, "испаритель", FindSTEvaporator);
+  const std::string why = CheckSTEvDesign(d);
+  if (!why.empty()) throw InputError("испаритель " + Quoted(d.Name) + " из " + Quoted(s.list) + ": " + why);
+  return d;
+}
+
+STEvProperty RateSTEvDesign(const MainProperty& design, const EvapSetup& s, const std::string& method) {
+  STEvProperty e(design, s.ref, s.liquid, s.in);
+  if (method == "element")
+    e.MSolve();
+  else
+    e.MainSolve();
+  // A rating that cannot run at all (a pass count without a liquid path) is bad input.
+  if (e.codemistake == 1) throw InputError(e.Main.Name + ": " + e.messmistake);
+  return e;
+}
+
 void PutInputs(Json& out, const EvapSetup& s) {
   const STEvInputs& in = s.in;
   out["ref"] = s.refName;
@@ -241,7 +228,7 @@ void PutInputs(Json& out, const EvapSetup& s) {
   out["MassFlow"] = in.MassFlow;
 }
 
-void PutResults(Json& out, STEvProperty& e, const std::string& method) {
+void PutResults(Json& out, const STEvProperty& e, const std::string& method) {
   out["method"] = method;
   out["Margin"] = e.Margin;
   out["Capacity"] = e.Capacity;

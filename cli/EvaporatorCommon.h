@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/CoilRateCommon.h"
 #include "cli/DesignFile.h"
 #include "engines/STEvaporator.h"
 
@@ -29,6 +30,9 @@ struct EvapConditions {
   std::optional<double> flow;  // m³/h; derived from the duty and the liquid temperatures when absent
   double foulingLiq = 0.43e-4, foulingRef = 0.43e-4;  // m²·K/W
   bool chen = false;  // "Считать по корр Чена"
+  std::string derive = "flow";  // the liquid quantity derived from the other three (flow, tin, tout, duty)
+  int lang = 0;                 // of the checks' texts
+  bool ratable = true;          // a single rating also refuses a liquid that is not cooled above TEvapDew
 };
 
 // --ref, --liquid, --conc, --duty, --tevap, --tcond, --subcool, --superheat, --tliq-in,
@@ -36,7 +40,8 @@ struct EvapConditions {
 void AddEvapConditionOptions(CLI::App& cmd, EvapConditions& c);
 
 // The resolved conditions of a rating: the refrigerant and the liquid loaded, the inputs filled
-// (the flow derived as the window derives it). Kept behind a pointer: the models point at `ref`.
+// as the window's fields hold them (the flow derived from the duty unless given, then the
+// quantity of `derive`, the refrigerant mass flow). Kept behind a pointer: the models point at `ref`.
 struct EvapSetup {
   TRef ref;
   std::string refName;
@@ -60,9 +65,17 @@ std::string CheckSTEvDesign(const MainProperty& d);
 // derived as the window derives them when absent. Bad values are FileErrors naming the key.
 MainProperty ReadSTEvDesignFile(const std::string& path);
 
+// The design of --design (a design file) or of --list with --index or --name; a list entry the
+// model cannot take is an InputError.
+MainProperty LoadSTEvDesign(const DesignSource& s);
+
+// The design rated by `method` ("zone": MainSolve, "element": MSolve) under the setup's
+// conditions; a rating that cannot run at all (code 1) is an InputError.
+STEvProperty RateSTEvDesign(const MainProperty& design, const EvapSetup& s, const std::string& method);
+
 // The conditions as the model received them, under the STEvInputs names.
 void PutInputs(Json& out, const EvapSetup& s);
 // Every result of a rated design under its field name (`method` "zone" or "element").
-void PutResults(Json& out, STEvProperty& e, const std::string& method);
+void PutResults(Json& out, const STEvProperty& e, const std::string& method);
 
 }  // namespace coolsel::cli

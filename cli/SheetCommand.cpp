@@ -45,7 +45,7 @@ void SetRatedFieldTexts(CoilSheetFields& f, const LiquidCoilProperty& d, std::op
   f.ConnectionsText = d.InOutDimentions;
 }
 
-Json WriteSheetFile(const SheetOptions& o, const SheetContent& content) {
+Json WriteSheetFile(const SheetOptions& o, const SheetContent& content, int pointSize) {
   // Fonts need a GUI application; without a display the offscreen platform serves.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   static int argc = 1;
@@ -62,7 +62,7 @@ Json WriteSheetFile(const SheetOptions& o, const SheetContent& content) {
                                    .toStdString();
   // A small field font, as the window's: the values at 80 widths of "A" keep room on the page.
   QFont font = QGuiApplication::font();
-  font.setPointSize(7);
+  font.setPointSize(pointSize);
 
   QString error;
   if (!WriteSheetPdf(QString::fromStdString(o.pdf), font, content, dateTime, &error))

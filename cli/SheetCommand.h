@@ -50,6 +50,7 @@ void SetRatedFieldTexts(CoilSheetFields& f, const LiquidCoilProperty& d, std::op
 
 // Writes the sheet to the file of --pdf (a FileError when it cannot) and returns what the command
 // prints: the file, the kind and the sheet's title.
-Json WriteSheetFile(const SheetOptions& o, const SheetContent& content);
+// `pointSize` is the size of the print's font.
+Json WriteSheetFile(const SheetOptions& o, const SheetContent& content, int pointSize = 7);
 
 }  // namespace coolsel::cli

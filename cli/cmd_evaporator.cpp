@@ -25,21 +25,6 @@ struct RateArgs {
   bool elements = false;
 };
 
-MainProperty LoadDesign(const DesignSource& s) {
-  if (DesignFileChosen(s)) return ReadSTEvDesignFile(s.design);
-  STEvList list;
-  std::string error;
-  switch (ReadSTEvListFile(s.list, list, error)) {
-    case ReadStatus::Ok: break;
-    case ReadStatus::Missing: throw FileError("список " + Quoted(s.list) + " не найден");
-    case ReadStatus::Failed: throw FileError(error);
-  }
-  MainProperty d = PickFromList(list, s, "испаритель", FindSTEvaporator);
-  const std::string why = CheckSTEvDesign(d);
-  if (!why.empty()) throw InputError("испаритель " + Quoted(d.Name) + " из " + Quoted(s.list) + ": " + why);
-  return d;
-}
-
 Json ElementRows(const STEvProperty& e) {
   Json rows = Json::array();
   for (std::size_t k = 0; k < e.M.size(); ++k)
@@ -54,16 +39,10 @@ Json ElementRows(const STEvProperty& e) {
 }
 
 void Rate(const RateArgs& a, const Context& ctx) {
-  const MainProperty design = LoadDesign(a.source);
+  const MainProperty design = LoadSTEvDesign(a.source);
   const std::unique_ptr<EvapSetup> setup = PrepareEvapConditions(a.cond, ctx);
 
-  STEvProperty e(design, setup->ref, setup->liquid, setup->in);
-  if (a.method == "element")
-    e.MSolve();
-  else
-    e.MainSolve();
-  // A rating that cannot run at all (a pass count without a liquid path) is bad input.
-  if (e.codemistake == 1) throw InputError(e.Main.Name + ": " + e.messmistake);
+  STEvProperty e = RateSTEvDesign(design, *setup, a.method);
 
   Json out{{"Name", e.Main.Name}, {"TypeSTEv", e.Main.TypeSTEv}, {"NPassesX", e.Main.NPassesX},
            {"NBaffles", e.Main.NBaffles}, {"Ntubex", e.Main.Ntubex}, {"BaffleDistance", e.Main.BaffleDistance}};

@@ -567,7 +567,6 @@ void SelectionWindowBase::DerivedClick(LiquidDerived which) {
 
 void SelectionWindowBase::BuildSelectionFrame(QWidget* tab, QLayout* extra, QLayout* lists, QPushButton* choose,
                                               int leftWidth) {
-  choose_ = choose;
   connect(choose, &QPushButton::clicked, this, [this] { chooseClick(); });
   ConditionsBox = new QWidget(tab);
   auto* conditions = new QVBoxLayout(ConditionsBox);
@@ -579,6 +578,11 @@ void SelectionWindowBase::BuildSelectionFrame(QWidget* tab, QLayout* extra, QLay
   conditions->addLayout(filters_.layout);
   if (extra) conditions->addLayout(extra);
   conditions->addLayout(lists);
+  PlaceSelectionFrame(tab, choose, leftWidth);
+}
+
+void SelectionWindowBase::PlaceSelectionFrame(QWidget* tab, QPushButton* choose, int leftWidth) {
+  choose_ = choose;
   choose->setMinimumHeight(34);
   ButtonStop->setMinimumHeight(34);
   auto* runButtons = new QHBoxLayout();

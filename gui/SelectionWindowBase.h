@@ -477,6 +477,8 @@ class SelectionWindowBase : public QMainWindow {
   // ("Подбор") with "Стоп" and the progress bar, `leftWidth` pixels wide; on the right PanelsBox
   // (made and filled by the family) before a run, the navigation and the result grid after it.
   void BuildSelectionFrame(QWidget* tab, QLayout* extra, QLayout* lists, QPushButton* choose, int leftWidth);
+  // The same frame around a ConditionsBox the family built itself.
+  void PlaceSelectionFrame(QWidget* tab, QPushButton* choose, int leftWidth);
   QWidget* ConditionsBox = nullptr;
   // The two states:
   // Input: the picture panels; results: the grid, "<", ">" and the current name, and the

@@ -117,6 +117,17 @@ struct SelectionRules {
   RowProposal Proposal() const { return ProposalOf(f, in.DutykW); }
 };
 
+// What the sorted rows are ordered by: the capacity, or the rules' SortValue(design) for a family
+// that judges its designs otherwise (the evaporators by their surface margin). Such rules also
+// give DefaultRow(list, run) instead of Proposal().
+template <class Rules, class Design>
+double SortValueWith(const Rules& rules, const Design& d) {
+  if constexpr (requires { rules.SortValue(d); })
+    return rules.SortValue(d);
+  else
+    return d.Capacity;
+}
+
 template <class Design, class Rules>
 SelectionRun<typename Rules::Step> RunSelectionWith(std::vector<Design>& list, TLiquid& liquid,
                                                     const Rules& rules,
@@ -172,10 +183,13 @@ SelectionRun<typename Rules::Step> RunSelectionWith(std::vector<Design>& list, T
     run.Dropped[std::size_t(i)] = rules.Suitable(list[std::size_t(i)]);
     if (run.Dropped[std::size_t(i)] == Step::Passed) run.Suitable.push_back(i);
   }
-  std::vector<double> capacity;
-  for (int i : run.Suitable) capacity.push_back(list[std::size_t(i)].Capacity);
-  run.SortIndex = SortIndexBy(capacity);
-  run.DefaultRow = DefaultRowOf(list, run, rules.Proposal());
+  std::vector<double> keys;
+  for (int i : run.Suitable) keys.push_back(SortValueWith(rules, list[std::size_t(i)]));
+  run.SortIndex = SortIndexBy(keys);
+  if constexpr (requires { rules.DefaultRow(list, run); })
+    run.DefaultRow = rules.DefaultRow(list, run);
+  else
+    run.DefaultRow = DefaultRowOf(list, run, rules.Proposal());
   return run;
 }
 

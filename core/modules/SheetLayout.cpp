@@ -67,12 +67,14 @@ int SheetMeasures::right() const { return std::min(W - 15 * u(), W - offX); }
 
 int SheetBodyFontHeight(const SheetMeasures& m) { return Nearest(1.2 * m.h); }
 
-SheetLetterhead RussianLetterhead() {
+SheetLetterhead LetterheadIn(int lang) {
   TLanguageTable L;
-  L.SetLanguage(0);
+  L.SetLanguage(lang);
   return {{L.MakerWord1, L.MakerWord2, L.MakerWord3},
           {L.MakerPostalAddress, L.MakerStreet, L.MakerOffice, L.MakerPhoneFax, L.MakerWebMail}};
 }
+
+SheetLetterhead RussianLetterhead() { return LetterheadIn(0); }
 
 int Utf8Length(const std::string& s) {
   int n = 0;
@@ -152,9 +154,10 @@ SheetLayout LayoutSheet(const Sheet& sheet, const SheetMeasures& m, const SheetL
   const int body = SheetBodyFontHeight(m);
   const int top = m.offY + 9 * m.h;
   const int valueX = m.offX + 80 * m.w;
+  const SheetLetterhead& letterhead = sheet.Head ? *sheet.Head : head;
   auto newPage = [&] {
     out.pages.emplace_back();
-    DrawSheetHeader(out.pages.back(), m, head, width);
+    DrawSheetHeader(out.pages.back(), m, letterhead, width);
   };
   auto text = [&](int x, int y, const std::string& s) {
     out.pages.back().texts.push_back({x, y, s, body, kSheetBlack});
@@ -162,11 +165,11 @@ SheetLayout LayoutSheet(const Sheet& sheet, const SheetMeasures& m, const SheetL
 
   newPage();
   int y = top;
-  const int labelWidth = width(kSheetDateLabel, body);
-  text(m.W / 3 - labelWidth / 2, y, kSheetDateLabel);
+  const int labelWidth = width(sheet.DateLabel, body);
+  text(m.W / 3 - labelWidth / 2, y, sheet.DateLabel);
   text(m.W / 3 + labelWidth / 2, y, dateTime);
-  y += m.h + m.half();
-  text(m.W / 2 - width(kSheetResultTitle, body) / 2, y, kSheetResultTitle);
+  y += sheet.HeadingLines * m.h + m.half();
+  text(m.W / 2 - width(sheet.Heading, body) / 2, y, sheet.Heading);
 
   auto nextLine = [&] {
     if (m.P - sheet.BreakMargin < y + sheet.BreakHalves * m.half()) {
@@ -177,6 +180,11 @@ SheetLayout LayoutSheet(const Sheet& sheet, const SheetMeasures& m, const SheetL
     }
   };
   for (const TecharString& line : sheet.Lines) {
+    if (sheet.PageBreakMarks && line.parameter == "np") {
+      newPage();
+      y = top;
+      continue;
+    }
     nextLine();
     if (!line.parameter.empty()) text(m.offX + 5 * m.w, y, line.parameter);
     if (line.value.empty()) continue;

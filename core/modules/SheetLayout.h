@@ -25,12 +25,22 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "numerics/UnitUtil.h"
 
 namespace coolsel {
+
+inline constexpr const char* kSheetDateLabel = "ДАТА И ВРЕМЯ РАСЧЕТА:";
+inline constexpr const char* kSheetResultTitle = "РЕЗУЛЬТАТ РАСЧЕТА";
+
+// The maker's letterhead: three words of the name, three address lines, telephone, web and mail.
+struct SheetLetterhead {
+  std::array<std::string, 3> words;
+  std::array<std::string, 5> contacts;
+};
 
 // A sheet's content: its spooled document title and its lines. A line with an empty value is a
 // heading, an empty label and value an empty line.
@@ -40,6 +50,14 @@ struct Sheet {
   // A new page starts when P - BreakMargin < y + BreakHalves * half.
   int BreakMargin = 100;
   int BreakHalves = 5;
+  // The first page's date label and the heading centred under it, HeadingLines lines of h (and
+  // a half) lower; a letterhead of the sheet's own instead of the one the layout is given.
+  std::string DateLabel = kSheetDateLabel;
+  std::string Heading = kSheetResultTitle;
+  int HeadingLines = 1;
+  std::optional<SheetLetterhead> Head;
+  // A line whose label is "np" starts a new page and is not printed (the models' reports).
+  bool PageBreakMarks = false;
 
   void Add(std::string label, std::string value = {}) {
     Lines.push_back({std::move(label), std::move(value)});
@@ -111,19 +129,13 @@ struct SheetLayout {
   std::vector<SheetPage> pages;
 };
 
-// The maker's letterhead: three words of the name, three address lines, telephone, web and mail.
-struct SheetLetterhead {
-  std::array<std::string, 3> words;
-  std::array<std::string, 5> contacts;
-};
+// The letterhead from the language table in language `lang` (0 Russian, 1 English).
+SheetLetterhead LetterheadIn(int lang);
 // The fixed Russian letterhead of the coil windows' sheets.
 SheetLetterhead RussianLetterhead();
 
 // Width in pixels of a text in a font `fontHeight` pixels high.
 using SheetTextWidth = std::function<int(const std::string& text, int fontHeight)>;
-
-inline constexpr const char* kSheetDateLabel = "ДАТА И ВРЕМЯ РАСЧЕТА:";
-inline constexpr const char* kSheetResultTitle = "РЕЗУЛЬТАТ РАСЧЕТА";
 
 // Body font height after the letterhead: 1.2 h rounded.
 int SheetBodyFontHeight(const SheetMeasures& m);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 bool HavePdfToText() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
 
@@ -24,7 +25,12 @@ std::string Squeeze(const std::string& s) {
 }
 
 std::vector<std::string> PdfTextLines(const std::filesystem::path& pdf) {
-  const std::string text = ShellOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+  std::string text = ShellOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
+  // The font draws "ff", "fi" and "fl" as one glyph, which pdftotext gives back as a ligature.
+  for (const auto& [ligature, letters] : {std::pair<std::string, std::string>{"\uFB00", "ff"}, {"\uFB01", "fi"},
+                                          {"\uFB02", "fl"}})
+    for (std::size_t at = text.find(ligature); at != std::string::npos; at = text.find(ligature, at))
+      text.replace(at, ligature.size(), letters);
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t i = 0; i <= text.size(); ++i)
