@@ -2,6 +2,8 @@
 // "DirectCoolers/Length.dat" + "Coolertable.dat" (or --length / --table). The options are the
 // controls' final states: no series or refrigerant switching is applied. The checks refuse the
 // run (exit 2, one message a line); the rows in list order with the proposed one.
+// coolsel-cli aircooler refresh: the cache rewritten from the Coolers database.
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -9,6 +11,8 @@
 
 #include "cli/Cli.h"
 #include "cli/CatalogueCommon.h"
+#include "shell/CoolerRefresh.h"
+#include "shell/DataSources.h"
 
 namespace coolsel::cli {
 namespace {
@@ -54,6 +58,26 @@ void Select(const CoolerArgs& a, const Context& ctx) {
   else PrintRows(rows, ctx, std::cout);
 }
 
+struct RefreshArgs {
+  std::string db, length, table;
+};
+
+void Refresh(const RefreshArgs& a, const Context& ctx) {
+  std::unique_ptr<Database> db;
+  try {
+    const char* env = std::getenv(kDatabaseVariable);
+    db = !a.db.empty() ? OpenDatabase(a.db) : OpenCatalogueDatabase(ctx.dataRoot, kCoolersDatabase, env ? env : "");
+  } catch (const DbError& e) {
+    throw FileError(e.what());
+  }
+  int count = 0;
+  std::string error;
+  if (!RefreshCoolerCache(*db, a.length.empty() ? ctx.path(kCoolerLength) : a.length,
+                          a.table.empty() ? ctx.path(kCoolerTable) : a.table, count, error))
+    throw FileError(error);
+  PrintObject(Json{{"database", db->Describe()}, {"records", count}}, ctx, std::cout);
+}
+
 const bool reg = RegisterCommands(91, [](CLI::App& app, Context& ctx) {
   CLI::App* ac = app.add_subcommand("aircooler", "Catalogue direct-expansion air coolers: selection, printed sheet");
   ac->require_subcommand(1);
@@ -68,6 +92,17 @@ const bool reg = RegisterCommands(91, [](CLI::App& app, Context& ctx) {
       "(W), Noise, Price, row and default");
   AddCoolerOptions(*sel, *a);
   sel->callback([a, &ctx] { Select(*a, ctx); });
+
+  auto r = std::make_shared<RefreshArgs>();
+  CLI::App* refresh = ac->add_subcommand(
+      "refresh", "Rewrites the catalogue cache (Length.dat + Coolertable.dat) from the table \"kelvoracoolers\" of "
+                 "the Coolers database, as the window's \"Обн базу\" does: both files or neither");
+  refresh->add_option("--db", r->db,
+                      "SQLite file or postgresql:// address (default $COOLSEL_DB, else Coolers.sqlite of the data "
+                      "root, imported once from Coolers.accdb)");
+  refresh->add_option("--length", r->length, "Count file to write (default <data>/DirectCoolers/Length.dat)");
+  refresh->add_option("--table", r->table, "Record file to write (default <data>/DirectCoolers/Coolertable.dat)");
+  refresh->callback([r, &ctx] { Refresh(*r, ctx); });
 });
 
 }  // namespace

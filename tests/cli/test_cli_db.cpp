@@ -85,3 +85,24 @@ TEST_F(CliDb, BadInputAndBadSources) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Обн базу" from the command line: the demo database rewrites the cache; a missing database
+// fails with exit 3 and leaves it alone.
+TEST_F(CliDb, AirCoolerCacheRefresh) {
+  const std::string cache = "--length '" + (dir_ / "Length.dat").string() + "' --table '" +
+                            (dir_ / "Coolertable.dat").string() + "'";
+  const CliRun ok = Cli("--format json aircooler refresh " + cache);
+  ASSERT_EQ(ok.code, 0) << ok.err;
+  EXPECT_EQ(json::parse(ok.out)["records"], 102);
+  EXPECT_EQ(fs::file_size(dir_ / "Coolertable.dat"), 102u * 1128u);
+
+  fs::resize_file(dir_ / "Coolertable.dat", 7);
+  const CliRun missing = Cli("aircooler refresh --db '" + (dir_ / "none.sqlite").string() + "' " + cache);
+  EXPECT_EQ(missing.code, 3);
+  EXPECT_NE(missing.err.find("none.sqlite"), std::string::npos) << missing.err;
+  EXPECT_EQ(fs::file_size(dir_ / "Coolertable.dat"), 7u);
+}
+
+}  // namespace

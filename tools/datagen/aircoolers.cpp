@@ -10,6 +10,8 @@
 #include "CatalogueSource.h"
 #include "Datagen.h"
 #include "engines/DirectCooler.h"
+#include "shell/CoolerRefresh.h"
+#include "shell/DataSources.h"
 
 namespace coolsel::datagen {
 namespace {
@@ -159,6 +161,18 @@ std::string WriteAirCoolers(const std::string& source, const std::string& output
   const fs::path dir = fs::path(output).parent_path();
   if (!WriteFiles(dir.string(), files, err)) return err;
   if (!WriteCoolerTable((dir / "Length.dat").string(), output, coolers, err)) return err;
+  // The same catalogue as the makers' database would hold it, so "Обн базу" works on the demo data.
+  const fs::path db = dir.parent_path() / SqliteCopyPath(kCoolersDatabase);
+  const fs::path tmp = fs::path(db.string() + ".tmp");
+  std::error_code ec;
+  fs::remove(tmp, ec);
+  try {
+    OpenDatabase(tmp.string(), true)->WriteTables({CoolerCatalogueTable(coolers)});
+  } catch (const DbError& e) {
+    return e.what();
+  }
+  fs::rename(tmp, db, ec);
+  if (ec) return "\"" + db.string() + "\": " + ec.message();
   return {};
 }
 
