@@ -529,3 +529,43 @@ TEST(MachineUnitLists, NamesAndChillerLetters) {
   EXPECT_EQ(ChillerDelta("ЛКМА-20B"), 5);
   EXPECT_EQ(ChillerDelta("ЛКМА-20"), 0);
 }
+
+// The demo tree: inside its envelope every compressor of every file, refrigerant and level gives
+// positive capacity that falls, and power that rises, with the condensing temperature.
+TEST(MachineDemoData, CompressorsBehaveInsideTheirEnvelopes) {
+  const std::string folder = std::string(COOLSEL_DATA_ROOT) + "/KelvoraSelect/";
+  int checked = 0;
+  for (MachineRef ref : {MachineRef::R404A, MachineRef::R22, MachineRef::R407C, MachineRef::R134a, MachineRef::R410A}) {
+    CompressorDataSet data;
+    std::string err;
+    ASSERT_TRUE(LoadAllCompressorData(folder, ref, data, err)) << err;
+    for (int maker = 1; maker <= 4; ++maker)
+      for (int level = 1; level <= 3; ++level) {
+        const CompressorLinks& l = data.at(maker, level);
+        const bool tab = maker == kScroll;
+        if (tab && !ScrollFiles(ref, level)) continue;
+        if (!tab && (PolyBlock(ref) < 0 || level > 1)) continue;  // one pass over a polynomial file
+        const int n = tab ? l.catal->count : kPolyRecords;
+        for (int k = 1; k <= n; ++k) {
+          if (!tab && l.poly->Record(PolyBlock(ref), k).name.empty()) continue;
+          const Envelope e = CompressorEnvelope(l, tab, PolyBlock(ref), k);
+          for (double to = e.x[0]; to <= e.x[2]; to += 5) {
+            double lastQ = 1e9, lastP = -1e9;
+            for (double tc = 20; tc <= 60; tc += 2.5) {
+              if (!InsideEnvelope(e, to, tc)) continue;
+              const CompressorPoint p = RateCompressor(l, tab, PolyBlock(ref), k, tc, to);
+              SCOPED_TRACE(RefTableFileName(ref) + " maker " + std::to_string(maker) + " #" + std::to_string(k) +
+                           " to " + std::to_string(to) + " tc " + std::to_string(tc));
+              EXPECT_GT(p.Q, 0);
+              EXPECT_LT(p.Q, lastQ);
+              EXPECT_GT(p.P, lastP);
+              lastQ = p.Q;
+              lastP = p.P;
+              ++checked;
+            }
+          }
+        }
+      }
+  }
+  EXPECT_GT(checked, 1000);
+}

@@ -113,10 +113,12 @@ struct Rating {
 
 constexpr double kPolytropic = 1.15;
 
-Rating RateModel(const Model& m, const MachineRefTable& ref, double to, double tc) {
+// Suction state from the saturation columns only: h'' + cp x 10 K and an ideal-gas density with a
+// fixed compressibility, which keep the ratings smooth across the whole envelope.
+Rating RateModel(const Model& m, double molarMass, const MachineRefTable& ref, double to, double tc) {
   const double pe = ref.SatProperty(2, to), pc = ref.SatProperty(2, tc);
-  const double hs = ref.EnthalpyAt(to + 10, pe, ref.SatProperty(6, to));
-  const double rho = ref.IsobarProperty(2, 3, hs, pe);
+  const double hs = ref.SatProperty(6, to) + 0.85 * 10;
+  const double rho = pe * molarMass / (0.92 * 8.314 * (to + 10 + 273.15));  // kPa g/mol / (J/(mol K) K) = kg/m3
   const double pr = pc / pe;
   const double etaVol = std::max(0.05, 1 - m.clearance * (std::pow(pr, 1 / kPolytropic) - 1));
   const double flow = m.vsw / 3600 * rho * etaVol;  // kg/s
@@ -124,7 +126,8 @@ Rating RateModel(const Model& m, const MachineRefTable& ref, double to, double t
   const double wIs = pe / rho * (std::pow(pr, e) - 1) / e;  // kJ/kg
   Rating r;
   r.Q = flow * (hs - ref.SatProperty(5, tc));
-  r.W = flow * wIs / m.etaIs + 0.02 * m.vsw / 10;  // plus mechanical losses
+  // Friction and motor losses grow with the discharge pressure.
+  r.W = flow * wIs / m.etaIs + 5e-5 * m.vsw * pc;
   r.I = r.W * 1000 / (std::sqrt(3.0) * 400 * 0.82);
   r.H = r.Q + 0.95 * r.W;
   r.tdis = (to + 10 + 273.15) * (1 + (std::pow(pr, e) - 1) / m.etaIs) - 273.15;
@@ -141,9 +144,9 @@ Envelope LevelEnvelope(double a, double c) {
 // in two variables passes through exactly one way.
 void FitPoints(double a, double c, std::array<double, 10>& to, std::array<double, 10>& tc) {
   const double m = (a + c) / 2;
-  const double pts[10][2] = {{a, 22}, {a + (c - a) / 3, 22}, {a + 2 * (c - a) / 3, 22}, {c, 22},
-                             {a, 34}, {m, 34},               {c, 34},                   {a + (m - a) / 2, 46},
-                             {c, 46}, {m, 57}};
+  const double pts[10][2] = {{a, 20}, {a + (c - a) / 3, 20}, {a + 2 * (c - a) / 3, 20}, {c, 20},
+                             {a, 33}, {m, 33},               {c, 33},                   {a, 45},
+                             {c, 46}, {m, 58}};
   for (int k = 0; k < 10; ++k) {
     to[std::size_t(k)] = pts[k][0];
     tc[std::size_t(k)] = pts[k][1];
@@ -184,7 +187,7 @@ std::string Fmt(double v, int digits = 0) {
   return b;
 }
 
-std::string WriteMachines(const std::string& source, const std::string& output) {
+std::string WriteMachinesFrom(const std::string& source, const std::string& output) {
   std::ifstream in(source);
   if (!in) return "не удается открыть " + source;
   json j;
@@ -197,6 +200,12 @@ std::string WriteMachines(const std::string& source, const std::string& output) 
   std::string err;
   auto folder = dir.string() + "/";
   std::map<MachineRef, MachineRefTable> tables;
+  std::map<MachineRef, double> molar;
+  for (auto& [name, mm] : j.at("molar_mass").items()) {
+    MachineRef r;
+    if (!ParseMachineRef(name, r)) return "неизвестный хладагент " + name;
+    molar[r] = mm.get<double>();
+  }
   for (MachineRef r : kAllRefs) {
     Table500 t;
     if (ReadTableFile(folder + RefTableFileName(r), t, err) != ReadStatus::Ok)
@@ -237,7 +246,7 @@ std::string WriteMachines(const std::string& source, const std::string& output) 
         std::array<double, 10> to{}, tc{}, q{}, w{}, i{}, mo{};
         FitPoints(lv.a, lv.c, to, tc);
         for (std::size_t p = 0; p < 10; ++p) {
-          const Rating r = RateModel(cp.model, tables.at(ref), to[p], tc[p]);
+          const Rating r = RateModel(cp.model, molar.at(ref), tables.at(ref), to[p], tc[p]);
           q[p] = r.Q;
           w[p] = r.W;
           i[p] = r.I;
@@ -279,7 +288,7 @@ std::string WriteMachines(const std::string& source, const std::string& output) 
           for (std::size_t r = 0; r < tcs.size(); ++r) {
             t.set(pos + int(r), b - 1, tcs[r]);
             for (std::size_t i = 0; i < tos.size(); ++i) {
-              const Rating rt = RateModel(cp.model, tables.at(ref), tos[i], tcs[r]);
+              const Rating rt = RateModel(cp.model, molar.at(ref), tables.at(ref), tos[i], tcs[r]);
               const double v = b == 2 ? rt.Q : b == 17 ? rt.Q * 0.86 : b == 32 ? rt.W : b == 47 ? rt.Q + rt.W : rt.I;
               t.set(pos + int(r), b + int(i), v);
             }
@@ -317,7 +326,7 @@ std::string WriteMachines(const std::string& source, const std::string& output) 
       if (!LoadAllCompressorData(folder, ref, data, err)) return err;
       for (int maker = 1; maker <= 4; ++maker) {
         for (int level = 1; level <= 3; ++level) {
-          if (!kind["levels"].is_null() &&
+          if (kind.contains("levels") &&
               std::find(kind["levels"].begin(), kind["levels"].end(), level) == kind["levels"].end())
             continue;
           const bool tab = maker == kScroll;
@@ -396,6 +405,15 @@ std::string WriteMachines(const std::string& source, const std::string& output) 
     if (!AtomicWriteFile((dir / p).string(), Utf8ToCp1251("Нет данных\r\n"), err)) return err;
   }
   return {};
+}
+
+// A key missing from the source or of the wrong type ends the run with its message.
+std::string WriteMachines(const std::string& source, const std::string& output) {
+  try {
+    return WriteMachinesFrom(source, output);
+  } catch (const json::exception& e) {
+    return source + ": " + e.what();
+  }
 }
 
 const bool reg1 = RegisterKind("machinetable", &WriteMachineTable);
