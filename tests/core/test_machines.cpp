@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "machines/Agregat.h"
+#include "machines/TechData.h"
 
 using namespace coolsel;
 namespace fs = std::filesystem;
@@ -568,4 +569,28 @@ TEST(MachineDemoData, CompressorsBehaveInsideTheirEnvelopes) {
       }
   }
   EXPECT_GT(checked, 1000);
+}
+
+// The demo technical data: every kind has its table in TD.sqlite, and a unit of the demo lists is
+// found by its name in the second field (the chiller type "lkpc" reads the table "lkpd").
+TEST(MachineDemoData, TechnicalDataOfAListedUnit) {
+  const std::string root = COOLSEL_DATA_ROOT;
+  CompressorDataSet data;
+  std::string err;
+  ASSERT_TRUE(LoadAllCompressorData(root + "/KelvoraSelect/", MachineRef::R22, data, err)) << err;
+  TDataModuleMachine1 td(root, "");
+  for (UnitKind kind : {UnitKind::Out, UnitKind::Mka, UnitKind::Lkpc}) {
+    agregat g;
+    UnitListResult res;
+    UnitListQuery q;
+    q.kind = kind;
+    q.ref = MachineRef::R22;
+    ASSERT_TRUE(LoadUnitLists(q, root + "/KelvoraSelect/", data, g, res, err)) << err;
+    ASSERT_GT(res.count, 0) << KindPrefix(kind);
+    const std::string name = g.units.back().name;
+    const auto row = FindTechData(td, kind, name);
+    ASSERT_TRUE(row.has_value()) << name;
+    EXPECT_EQ(DbText((*row)[1]), name);
+    EXPECT_FALSE(FindTechData(td, kind, name + "-нет").has_value());
+  }
 }

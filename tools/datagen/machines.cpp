@@ -9,9 +9,11 @@
 //    refrigerant tables, and the polynomials are the exact ten-point fit of that model.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <jpeglib.h>
 #include <nlohmann/json.hpp>
 
 #include "Datagen.h"
@@ -185,6 +187,37 @@ std::string Fmt(double v, int digits = 0) {
   char b[32];
   std::snprintf(b, sizeof b, "%.*f", digits, v);
   return b;
+}
+
+// "images/None.jpg", the picture of a unit without one: a plain light-grey frame, JPEG-coded by
+// libjpeg.
+std::string PlaceholderJpeg() {
+  constexpr int w = 160, h = 120;
+  jpeg_compress_struct c{};
+  jpeg_error_mgr e{};
+  c.err = jpeg_std_error(&e);
+  jpeg_create_compress(&c);
+  unsigned char* buf = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &buf, &size);
+  c.image_width = w;
+  c.image_height = h;
+  c.input_components = 1;
+  c.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 90, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<unsigned char> row(w);
+  for (int y = 0; y < h; ++y) {
+    for (int x = 0; x < w; ++x) row[std::size_t(x)] = (x < 2 || y < 2 || x >= w - 2 || y >= h - 2) ? 128 : 230;
+    JSAMPROW r = row.data();
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::string out(reinterpret_cast<const char*>(buf), size);
+  jpeg_destroy_compress(&c);
+  std::free(buf);
+  return out;
 }
 
 std::string WriteMachinesFrom(const std::string& source, const std::string& output) {
@@ -399,7 +432,9 @@ std::string WriteMachinesFrom(const std::string& source, const std::string& outp
     return e.what();
   }
 
-  // Placeholder texts the unit lists point to.
+  // Placeholders the unit lists point to.
+  fs::create_directories(dir / "images");
+  if (!AtomicWriteFile((dir / "images/None.jpg").string(), PlaceholderJpeg(), err)) return err;
   for (const char* p : {"Complect/Нет.txt", "Textfiles/Нет.txt"}) {
     fs::create_directories((dir / p).parent_path());
     if (!AtomicWriteFile((dir / p).string(), Utf8ToCp1251("Нет данных\r\n"), err)) return err;
