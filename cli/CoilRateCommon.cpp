@@ -322,6 +322,10 @@ void AddSelectOptions(CLI::App& sel, SelectOptions& a, const SelectDefaults& d) 
   sel.add_option("--derive", a.derive, "The liquid quantity found from the other three by the energy balance")
       ->check(CLI::IsMember({"tout", "flow", "tin", "duty"}))
       ->capture_default_str();
+  AddSelectFilterOptions(sel, a);
+}
+
+void AddSelectFilterOptions(CLI::App& sel, SelectOptions& a) {
   sel.add_option("--band-min", a.bandMin, "Capacity band from, % of the duty")->capture_default_str();
   sel.add_option("--band-max", a.bandMax, "Capacity band to, % of the duty")->capture_default_str();
   sel.add_option("--range", a.range, "List all accepted designs or only those in the band")

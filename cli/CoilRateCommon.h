@@ -240,6 +240,9 @@ struct SelectDefaults {
 // --tair … --derive, the band, --range, --min-price, --max-dp, the noise, --poles and --supply;
 // `listOptions` adds --list, --threads and --explain after the family's own options.
 void AddSelectOptions(CLI::App& cmd, SelectOptions& a, const SelectDefaults& d);
+// The band, --range, --min-price, --max-dp and the noise alone (AddSelectOptions adds them), with
+// the values `a` holds as defaults.
+void AddSelectFilterOptions(CLI::App& cmd, SelectOptions& a);
 void AddSelectRunOptions(CLI::App& cmd, SelectOptions& a, const std::string& listHelp);
 // Refuses a derived quantity that is also given, and a negative thread count.
 void RefuseSelectConflicts(const SelectOptions& a);

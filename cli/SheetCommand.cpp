@@ -37,7 +37,7 @@ void WarnSheetNotRated() {
   std::cerr << "coolsel-cli: внимание: расчет остановлен, лист показывает значения до расчета\n";
 }
 
-void SetRatedFieldTexts(CoilSheetFields& f, const LiquidCoilProperty& d, std::optional<double> noise) {
+void SetRatedFieldTexts(CoilSheetFields& f, const FanCoilProperty& d, std::optional<double> noise) {
   const double level = noise.value_or(d.NoiseLevel);
   if (level != 0) f.NoiseText = FormatGeneral(level, f.Sep);
   f.DimensionsText = d.Dimentions;

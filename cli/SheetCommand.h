@@ -46,7 +46,7 @@ void WarnSheetNotRated();
 // The field texts a rated design leaves on the configuration tab: the sound level (`noise`, the
 // fans' after a rating, else the design's own; none when 0), the dimensions, the total mass (2
 // decimals; none when 0) and the connections.
-void SetRatedFieldTexts(CoilSheetFields& f, const LiquidCoilProperty& d, std::optional<double> noise);
+void SetRatedFieldTexts(CoilSheetFields& f, const FanCoilProperty& d, std::optional<double> noise);
 
 // Writes the sheet to the file of --pdf (a FileError when it cannot) and returns what the command
 // prints: the file, the kind and the sheet's title.

@@ -15,9 +15,11 @@
 
 #include "cli/Cli.h"
 #include "cli/CoilRateCommon.h"
+#include "cli/CondenserCommon.h"
 #include "cli/DesignFile.h"
 #include "engines/Condenser.h"
 #include "modules/CNList.h"
+#include "modules/CondenserSelection.h"
 
 namespace coolsel::cli {
 namespace {
@@ -35,79 +37,21 @@ struct Conditions {
   bool sheet = false;  // the sheet in the window's default language
 };
 
-// --- The design ---
-
-void ReadCondenserDesign(const DesignFile& f, const Context& ctx, CondProperty& d) {
-  d.Name = f.has("Name") ? f.text("Name") : std::filesystem::path(f.path()).stem().string();
-  d.CoilNumber = f.integer("CoilNumber");
-  if (d.CoilNumber < 1) throw f.error("поле \"CoilNumber\" должно быть не меньше 1");
-  for (auto [key, field] : {std::pair{"DiamInColl", &d.DiamInColl}, std::pair{"DiamOutColl", &d.DiamOutColl},
-                            std::pair{"DiamInlet", &d.DiamInlet}, std::pair{"DiamOutlet", &d.DiamOutlet}}) {
-    *field = f.number(key);
-    if (*field < 0) throw f.error(std::string("поле \"") + key + "\" не может быть отрицательным");
-  }
-  d.InletNumber = f.integer("InletNumber", 1);
-  d.OutletNumber = f.integer("OutletNumber", 1);
-  if (d.InletNumber < 0) throw f.error("поле \"InletNumber\" не может быть отрицательным");
-  if (d.OutletNumber < 0) throw f.error("поле \"OutletNumber\" не может быть отрицательным");
-
-  ReadFanCoilFields(f, ctx, d);
-  d.SecRes = f.number("SecRes", 0);
-  d.IV = f.number("IV", 0);
-  if (f.has("TypeCN")) d.TypeCN = f.text("TypeCN");
-}
-
-// --- The refrigerant ---
-
-// The highest temperature the isobars reach.
-double HighestTabulated(const TRef& ref) {
-  double t = -1e300;
-  for (int i = 0; i < ref.Tables(); ++i)
-    for (double v : ref.Prop.Temperature[std::size_t(i)]) t = std::max(t, v);
-  return t;
-}
-
-// The window's checks, in its order: failures stop the rating with all their texts.
+// The window's checks, in its order: failures stop the rating with all their texts. The mass
+// flow they check is the one the window's field holds, derived from the duty.
 void CheckInputs(const TRef& ref, const TCondInputs& in) {
-  auto point = [](double v) { return FormatGeneral(v, kSep) + "°" + "C;"; };
-  InputChecks c;
-  const double top = HighestTabulated(ref);
-  c.fail(in.tVapIn > top, "Температура на входе выше максимально определенной" + point(top));
-  c.fail(in.tCondDew > ref.SatProp.CPTemperature,
-         "Указанная температура выше критической =" + point(ref.SatProp.CPTemperature));
-  c.fail(in.tVapIn < in.tCondDew, "Температура на входе ниже температуры конденсации" + point(in.tCondDew));
-  c.fail(in.tCondDew < ref.SatProp.TriplePtTemperature,
-         "Температура на выходе ниже тройной точки =" + point(ref.SatProp.TriplePtTemperature));
-  c.fail(in.height > 4, "Высота над уровнем моря превышает допустимых 4 км");
-  c.fail(in.height < -1, "Глубина предполагаемого нахождения драйкулера превышает допустимый 1 км");
-  c.fail(in.humidity < 0, "Относительная влажность не может быть отрицательной");
-  c.fail(in.humidity > 1, "Относительная влажность не должна первышать 100%");
-  c.fail(!(in.tVapIn > in.tCondDew), "Температура на выходе должна быть меньше температуры на входе");
-  c.fail(!(in.tCondDew - in.tSC > in.tAirIn), "Температура воздуха должна быть меньше температуры жидкости на выходе");
-  c.fail(in.tAirIn < -80, "Температура воздуха ниже допустимой!");
-  c.fail(!(in.duty > 0), "Требуемая производительность должна быть больше 0!");
-  c.warn(in.tAirIn < -35, "Температура воздуха ниже допустимой рабочей температуры вентилятора!");
-  c.finish();
+  CNInputs window;
+  static_cast<TCondInputs&>(window) = in;
+  window.massFlow = CNInputs{}.massFlow;  // the field's initial value, kept when it cannot be derived
+  CNDeriveAsShown(window, CNDerived::MassFlow, ref);
+  FinishChecks(CNCheckMainInputs(window, ref, kSep));
 }
 
 // --- The rating ---
 
-// The list entry chosen by --index or --name, with what the list holds (its Finning read from
-// its text).
-CondProperty LoadListed(const DesignSource& s) {
-  return PickFromListFile(s, ReadCNListFile, "конденсатор", FindCondenser);
-}
-
 void Rate(DesignSource s, Conditions c, const Context& ctx) {
   if (c.sheet && c.report.empty()) c.report = "ru";
-  // Only an entry asked for: the start list of the condenser window.
-  if (s.design.empty() && s.list.empty() && (s.index || !s.name.empty())) s.list = ctx.path(kCNListMain);
-  std::optional<DesignFile> f;
-  CondProperty listed;
-  if (DesignFileChosen(s))
-    f.emplace(DesignFile::Load(s.design));
-  else
-    listed = LoadListed(s);
+  CondProperty d = LoadCondenser(s, ctx);
   const TRef ref = LoadRefrigerant(ctx, c.ref);
 
   TCondInputs in;
@@ -122,15 +66,8 @@ void Rate(DesignSource s, Conditions c, const Context& ctx) {
   in.foulingRef = c.foulingRef * 0.0001;
   CheckInputs(ref, in);
 
-  CondProperty d;
-  if (f) {
-    d = CondProperty(f->geometry(), f->has("FinningRecord") ? f->text("FinningRecord") : std::string(), ref, in);
-    ReadCondenserDesign(*f, ctx, d);
-  } else {
-    d = std::move(listed);
-    d.Ref = &ref;
-    d.ipts = in;
-  }
+  d.Ref = &ref;
+  d.ipts = in;
   RateMessages messages;
   d.Messages = messages.sink();
   d.MainSolveM();

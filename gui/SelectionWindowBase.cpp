@@ -365,6 +365,64 @@ void SelectionWindowBase::StartRun(RunWork work, std::function<void(bool cancell
 
 // --- The liquid and the fans ---
 
+// --- The type panels' pictures ---
+
+void DrawFlatUnit(QPainter& p, const QRect& r) {
+  const QRectF box = QRectF(r).adjusted(r.width() * 0.08, r.height() * 0.28, -r.width() * 0.08, -r.height() * 0.28);
+  p.setPen(QPen(QColor(60, 70, 90), 2));
+  p.setBrush(QColor(205, 214, 228));
+  p.drawRect(box);
+  p.setBrush(QColor(245, 248, 252));
+  const int fans = 4;
+  const double d = std::min(box.height() * 0.8, box.width() / fans * 0.8);
+  for (int i = 0; i < fans; ++i) {
+    const QPointF c(box.left() + box.width() * (i + 0.5) / fans, box.center().y());
+    p.drawEllipse(c, d / 2, d / 2);
+    p.drawEllipse(c, d / 10, d / 10);
+    for (int k = 0; k < 3; ++k) {
+      const double a = k * 2.094;
+      p.drawLine(c, c + QPointF(std::cos(a), std::sin(a)) * d * 0.42);
+    }
+  }
+}
+
+void DrawVUnit(QPainter& p, const QRect& r) {
+  const double w = r.width(), h = r.height(), x0 = r.left(), y0 = r.top();
+  const QPointF topL(x0 + w * 0.2, y0 + h * 0.22), topR(x0 + w * 0.8, y0 + h * 0.22);
+  const QPointF botL(x0 + w * 0.42, y0 + h * 0.82), botR(x0 + w * 0.58, y0 + h * 0.82);
+  p.setPen(QPen(QColor(60, 70, 90), 2));
+  p.setBrush(Qt::NoBrush);
+  p.drawLine(topL, topR);
+  p.drawLine(botL, botR);
+  p.setPen(QPen(QColor(60, 70, 90), 9, Qt::SolidLine, Qt::FlatCap));
+  p.drawLine(topL + QPointF(w * 0.03, h * 0.03), botL);
+  p.drawLine(topR + QPointF(-w * 0.03, h * 0.03), botR);
+  p.setPen(QPen(QColor(60, 70, 90), 2));
+  p.setBrush(QColor(245, 248, 252));
+  const QRectF fan(x0 + w * 0.32, y0 + h * 0.1, w * 0.36, h * 0.1);
+  p.drawRect(fan);
+  p.setPen(QPen(QColor(90, 120, 170), 2, Qt::DashLine));
+  for (double k : {0.25, 0.5, 0.75}) {
+    const QPointF from(x0 + w * k, y0 + h * 0.98);
+    p.drawLine(from, QPointF(x0 + w * (0.5 + (k - 0.5) * 0.3), y0 + h * 0.55));
+  }
+}
+
+
+void ToggleTypePanel(const TypePanels& p, CheckListBox* types, int type) {
+  QCheckBox* box = type == 0 ? p.FlatBox : p.VBox;
+  box->setChecked(!box->isChecked());
+  types->setChecked(type, box->isChecked());
+  (type == 0 ? p.Flat : p.V)->setOn(box->isChecked());
+}
+
+void FollowTypeList(const TypePanels& p, const CheckListBox* types) {
+  p.FlatBox->setChecked(types->checked(0));
+  p.VBox->setChecked(types->checked(1));
+  p.Flat->setOn(p.FlatBox->isChecked());
+  p.V->setOn(p.VBox->isChecked());
+}
+
 void ModuleCatalogues::Note(const std::string& text) {
   if (std::find(LiquidMessages.begin(), LiquidMessages.end(), text) == LiquidMessages.end()) LiquidMessages.push_back(text);
 }
@@ -383,17 +441,19 @@ void SelectionWindowBase::UseCatalogues(ModuleCatalogues& c, TLiquid& liquid, TF
 void SelectionWindowBase::LoadCatalogues() {
   ModuleCatalogues& m = *catalogues_;
   std::string error;
-  *liquid_ = TLiquid();
-  liquid_->Messages = [c = catalogues_](const std::string& text) { c->Note(text); };
-  m.Liquids.clear();
-  if (LoadLiquidCatalogue(app_.path(QString::fromLatin1(kLiquidCatalogueFile)).toStdString(), m.Liquids, error) ==
-      ReadStatus::Failed)
-    ShowMessage(this, Q(error), MsgKind::Error);
-  liquidCombo_->clear();
-  for (const liq& l : m.Liquids) liquidCombo_->addItem(Q(l.Name));
-  liquidCombo_->setCurrentIndex(m.Liquids.empty() ? -1 : 0);
-  liquidCombo_->setToolTip(liquidCombo_->currentText());
-  ApplyLiquid();
+  if (liquidCombo_) {
+    *liquid_ = TLiquid();
+    liquid_->Messages = [c = catalogues_](const std::string& text) { c->Note(text); };
+    m.Liquids.clear();
+    if (LoadLiquidCatalogue(app_.path(QString::fromLatin1(kLiquidCatalogueFile)).toStdString(), m.Liquids, error) ==
+        ReadStatus::Failed)
+      ShowMessage(this, Q(error), MsgKind::Error);
+    liquidCombo_->clear();
+    for (const liq& l : m.Liquids) liquidCombo_->addItem(Q(l.Name));
+    liquidCombo_->setCurrentIndex(m.Liquids.empty() ? -1 : 0);
+    liquidCombo_->setToolTip(liquidCombo_->currentText());
+    ApplyLiquid();
+  }
 
   *fan_ = TFan();
   m.Fans.clear();
@@ -407,13 +467,13 @@ void SelectionWindowBase::LoadCatalogues() {
 }
 
 const liq* SelectionWindowBase::ChosenLiquid() const {
-  if (!catalogues_) return nullptr;
+  if (!catalogues_ || !liquidCombo_) return nullptr;
   const int i = liquidCombo_->currentIndex();
   return i >= 0 && i < int(catalogues_->Liquids.size()) ? &catalogues_->Liquids[std::size_t(i)] : nullptr;
 }
 
 void SelectionWindowBase::ApplyLiquid() {
-  if (!catalogues_) return;
+  if (!catalogues_ || !liquidCombo_) return;
   const liq* l = ChosenLiquid();
   const bool solution = l && l->atribute == kLiqSolution;
   if (l) liquid_->SetProp(*l);
@@ -614,6 +674,27 @@ void SelectionWindowBase::PlaceSelectionFrame(QWidget* tab, QPushButton* choose,
 }
 
 
+TypePanels SelectionWindowBase::BuildTypePanels(QWidget* tab, std::function<void(int)> clicked) {
+  PanelsBox = new QWidget(tab);
+  TypePanels p{new PicturePanel(DrawFlatUnit, PanelsBox), new PicturePanel(DrawVUnit, PanelsBox), nullptr, nullptr};
+  p.Flat->setToolTip(QStringLiteral("Плоский"));
+  p.V->setToolTip(QStringLiteral("V-образный"));
+  p.FlatBox = new QCheckBox(p.Flat);
+  p.VBox = new QCheckBox(p.V);
+  for (QCheckBox* c : {p.FlatBox, p.VBox}) {
+    c->setChecked(true);
+    c->move(8, 8);
+    c->hide();
+  }
+  connect(p.Flat, &PicturePanel::clicked, this, [clicked] { clicked(0); });
+  connect(p.V, &PicturePanel::clicked, this, [clicked] { clicked(1); });
+  auto* panels = new QHBoxLayout(PanelsBox);
+  panels->setContentsMargins(0, 0, 0, 0);
+  panels->addWidget(p.Flat);
+  panels->addWidget(p.V);
+  return p;
+}
+
 void SelectionWindowBase::ShowInputState() {
   StringGridList->hide();
   ButtonPrev->hide();
@@ -723,7 +804,7 @@ CoilConfigFields SelectionWindowBase::BuildCoilConfig(QWidget* tab, const CoilCo
   // A change of these copies the typed input power into the configured design.
   for (QLineEdit* e : {f.Power, f.Volume, f.Surface})
     connect(e, &QLineEdit::textChanged, this, [this] {
-      if (LiquidCoilProperty* c = CurrentDesign()) c->CoilPower = Num(config_.Power->text());
+      if (FanCoilProperty* c = CurrentDesign()) c->CoilPower = Num(config_.Power->text());
     });
 
   f.air = new QGridLayout();
@@ -877,6 +958,14 @@ bool SelectionWindowBase::ReadCoilBlock(Geometry& g, double& collDiam, double& n
 }
 
 void SelectionWindowBase::ShowCoilDesign(const LiquidCoilProperty& d) {
+  ShowFanCoilDesign(d);
+  const CoilConfigFields& f = config_;
+  f.CollDiam->setText(General(d.DiamColl * 1000));
+  f.NozzleDiam->setText(General(d.DiamInOutlet * 1000));
+  f.Inlets->setText(QString::number(d.InletNumber));
+}
+
+void SelectionWindowBase::ShowFanCoilDesign(const FanCoilProperty& d) {
   const CoilConfigFields& f = config_;
   const Geometry& g = d.Geom;
   f.CoilCount->setText(QString::number(d.CoilNumber));
@@ -897,9 +986,6 @@ void SelectionWindowBase::ShowCoilDesign(const LiquidCoilProperty& d) {
   f.MassFull->setText(Fixed(d.massadd2, 2));
   f.Noise->setText(General(d.NoiseLevel));
   f.Dimensions->setText(Q(d.Dimentions));
-  f.CollDiam->setText(General(d.DiamColl * 1000));
-  f.NozzleDiam->setText(General(d.DiamInOutlet * 1000));
-  f.Inlets->setText(QString::number(d.InletNumber));
   f.Connections->setText(Q(d.InOutDimentions));
   f.Price->setText(Fixed(d.Price, 2));
   if (d.AirMethod != kAirFlowGiven) {

@@ -101,6 +101,25 @@ class PicturePanel : public QFrame {
   std::function<void(QPainter&, const QRect&)> painter_;
 };
 
+// The pictures of the flat and V-shaped type panels (dry coolers, condensers): a flat unit seen
+// from above with its row of fans, and a V-shaped unit seen from its end, the two coils leaning
+// together under the fans.
+void DrawFlatUnit(QPainter& p, const QRect& r);
+void DrawVUnit(QPainter& p, const QRect& r);
+
+// The flat and V-shaped type panels of a selection tab (dry coolers, condensers), standing for
+// the two items of its type check list; each panel's hidden box holds its state.
+struct TypePanels {
+  PicturePanel* Flat;
+  PicturePanel* V;
+  QCheckBox* FlatBox;
+  QCheckBox* VBox;
+};
+// A panel clicked: its box and the list's item toggled, the panel painted accordingly.
+void ToggleTypePanel(const TypePanels& p, CheckListBox* types, int type);
+// The panels follow the list, so a panel never shows a type as chosen that the list does not.
+void FollowTypeList(const TypePanels& p, const CheckListBox* types);
+
 // A column header whose headings break into lines (after a space, an underscore, or a comma that
 // does not sit inside a number) instead of being cut, and that grows as tall as its longest
 // heading needs at the columns' current widths.
@@ -420,7 +439,7 @@ class SelectionWindowBase : public QMainWindow {
   void UseCatalogues(ModuleCatalogues& c, TLiquid& liquid, TFan& fan, QComboBox* liquidCombo, QLabel* percentLabel,
                      QLineEdit* percent, QComboBox* fanCombo);
   // At every showing: the liquids and fans read afresh, the first liquid chosen, no fan chosen
-  // (the fan combo keeps its text).
+  // (the fan combo keeps its text). A family without a liquid combo reads the fans alone.
   void LoadCatalogues();
   // The chosen liquid into the conditions' TLiquid; the concentration shown for solutions only.
   void ApplyLiquid();
@@ -434,7 +453,7 @@ class SelectionWindowBase : public QMainWindow {
   // The conditions changed: the family's derived quantity and filters follow.
   virtual void ChangeInputs() = 0;
   // The configured design (none yet).
-  virtual LiquidCoilProperty* CurrentDesign() = 0;
+  virtual FanCoilProperty* CurrentDesign() = 0;
 
   // --- The selection tab ---
   // The air and liquid conditions, the outlet derived; the liquid group and the liquid combo run
@@ -488,6 +507,9 @@ class SelectionWindowBase : public QMainWindow {
   // What the family shows or hides with the results besides (its print menu).
   virtual void ResultsShown(bool) {}
   QWidget* PanelsBox = nullptr;
+  // Makes PanelsBox with the two type panels side by side, both chosen; a click on one calls
+  // `clicked(0)` (flat) or `clicked(1)` (V-shaped).
+  TypePanels BuildTypePanels(QWidget* tab, std::function<void(int)> clicked);
 
   // --- The configuration tab ---
   CoilConfigFields BuildCoilConfig(QWidget* tab, const CoilConfigDefaults& d);
@@ -496,6 +518,8 @@ class SelectionWindowBase : public QMainWindow {
   bool ReadCoilBlock(Geometry& g, double& collDiam, double& nozzleDiam, int32_t& inlets);
   // The fields of design `d` shown on the tab (the fan chosen by its name).
   void ShowCoilDesign(const LiquidCoilProperty& d);
+  // The same without the header sizes, for any fan coil (the condenser's headers are its own).
+  void ShowFanCoilDesign(const FanCoilProperty& d);
   // "Тип расхода": the fan fields only for "Вентиляторы".
   void AirFlowTypeClick();
   // The configuration as the tab shows it; false when the coil or fan count is not a number.
@@ -633,17 +657,24 @@ class SelectionWindowBase : public QMainWindow {
     auto job = std::make_shared<Job>();
     job->list = m.List;
     job->in = m.Inputs;
-    job->in.Liquid.Messages = [j = job.get()](const std::string& text) {
-      if (std::find(j->liquidMessages.begin(), j->liquidMessages.end(), text) == j->liquidMessages.end())
-        j->liquidMessages.push_back(text);
-    };
+    // A family without a liquid (the condenser) has `run(list, in, filters, sep, progress,
+    // threads, cancel)`.
+    constexpr bool liquid = requires { job->in.Liquid; };
+    if constexpr (liquid)
+      job->in.Liquid.Messages = [j = job.get()](const std::string& text) {
+        if (std::find(j->liquidMessages.begin(), j->liquidMessages.end(), text) == j->liquidMessages.end())
+          j->liquidMessages.push_back(text);
+      };
     job->f = std::move(f);
     job->sep = DecimalSep();
     job->threads = SelectionThreads;
     job->generation = m.ListGeneration;
     StartRun(
         [job, run](const std::function<void(int, int)>& progress, const std::atomic<bool>& cancel) {
-          job->run = run(job->list, job->in, job->in.Liquid, job->f, job->sep, progress, job->threads, &cancel);
+          if constexpr (liquid)
+            job->run = run(job->list, job->in, job->in.Liquid, job->f, job->sep, progress, job->threads, &cancel);
+          else
+            job->run = run(job->list, job->in, job->f, job->sep, progress, job->threads, &cancel);
         },
         [this, &m, job, rows](bool stopped) {
           Job& j = *job;

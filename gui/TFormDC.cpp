@@ -42,49 +42,6 @@ const QString kDCFolder = QStringLiteral("DryCoolers/");
 const QString kListFolder = QStringLiteral("DryCoolers/Drycoolers");
 const QString kNoDrawing = QStringLiteral("DryCoolers/Drawings/None.pdf");
 
-// The pictures of the two type panels: a flat unit seen from above with its row of fans, and a
-// V-shaped unit seen from its end, the two coils leaning together under the fans.
-void DrawFlat(QPainter& p, const QRect& r) {
-  const QRectF box = QRectF(r).adjusted(r.width() * 0.08, r.height() * 0.28, -r.width() * 0.08, -r.height() * 0.28);
-  p.setPen(QPen(QColor(60, 70, 90), 2));
-  p.setBrush(QColor(205, 214, 228));
-  p.drawRect(box);
-  p.setBrush(QColor(245, 248, 252));
-  const int fans = 4;
-  const double d = std::min(box.height() * 0.8, box.width() / fans * 0.8);
-  for (int i = 0; i < fans; ++i) {
-    const QPointF c(box.left() + box.width() * (i + 0.5) / fans, box.center().y());
-    p.drawEllipse(c, d / 2, d / 2);
-    p.drawEllipse(c, d / 10, d / 10);
-    for (int k = 0; k < 3; ++k) {
-      const double a = k * 2.094;
-      p.drawLine(c, c + QPointF(std::cos(a), std::sin(a)) * d * 0.42);
-    }
-  }
-}
-
-void DrawV(QPainter& p, const QRect& r) {
-  const double w = r.width(), h = r.height(), x0 = r.left(), y0 = r.top();
-  const QPointF topL(x0 + w * 0.2, y0 + h * 0.22), topR(x0 + w * 0.8, y0 + h * 0.22);
-  const QPointF botL(x0 + w * 0.42, y0 + h * 0.82), botR(x0 + w * 0.58, y0 + h * 0.82);
-  p.setPen(QPen(QColor(60, 70, 90), 2));
-  p.setBrush(Qt::NoBrush);
-  p.drawLine(topL, topR);
-  p.drawLine(botL, botR);
-  p.setPen(QPen(QColor(60, 70, 90), 9, Qt::SolidLine, Qt::FlatCap));
-  p.drawLine(topL + QPointF(w * 0.03, h * 0.03), botL);
-  p.drawLine(topR + QPointF(-w * 0.03, h * 0.03), botR);
-  p.setPen(QPen(QColor(60, 70, 90), 2));
-  p.setBrush(QColor(245, 248, 252));
-  const QRectF fan(x0 + w * 0.32, y0 + h * 0.1, w * 0.36, h * 0.1);
-  p.drawRect(fan);
-  p.setPen(QPen(QColor(90, 120, 170), 2, Qt::DashLine));
-  for (double k : {0.25, 0.5, 0.75}) {
-    const QPointF from(x0 + w * k, y0 + h * 0.98);
-    p.drawLine(from, QPointF(x0 + w * (0.5 + (k - 0.5) * 0.3), y0 + h * 0.55));
-  }
-}
-
 }  // namespace
 
 // --- Module state ---
@@ -182,25 +139,11 @@ void TFormDC::BuildSelectionTab() {
                                                     {"Напряжение/фазность/частота", CheckListBoxSupply}});
   choose = new QPushButton(TabSelect);
 
-  // The type panels, side by side.
-  PanelsBox = new QWidget(TabSelect);
-  PanelOCA = new PicturePanel(DrawFlat, PanelsBox);
-  PanelVDC = new PicturePanel(DrawV, PanelsBox);
-  PanelOCA->setToolTip(QStringLiteral("Плоский"));
-  PanelVDC->setToolTip(QStringLiteral("V-образный"));
-  CheckboxOCA = new QCheckBox(PanelOCA);
-  CheckBoxVDC = new QCheckBox(PanelVDC);
-  for (QCheckBox* c : {CheckboxOCA, CheckBoxVDC}) {
-    c->setChecked(true);
-    c->move(8, 8);
-    c->hide();
-  }
-  connect(PanelOCA, &PicturePanel::clicked, this, [this] { TypePanelClick(0); });
-  connect(PanelVDC, &PicturePanel::clicked, this, [this] { TypePanelClick(1); });
-  auto* panels = new QHBoxLayout(PanelsBox);
-  panels->setContentsMargins(0, 0, 0, 0);
-  panels->addWidget(PanelOCA);
-  panels->addWidget(PanelVDC);
+  const TypePanels panels = BuildTypePanels(TabSelect, [this](int type) { TypePanelClick(type); });
+  PanelOCA = panels.Flat;
+  PanelVDC = panels.V;
+  CheckboxOCA = panels.FlatBox;
+  CheckBoxVDC = panels.VBox;
   BuildSelectionFrame(TabSelect, nullptr, lists, choose, 470);
 }
 
@@ -418,19 +361,13 @@ void TFormDC::ShowResult(int row) {
 // --- Type panels ---
 
 void TFormDC::TypePanelClick(int type) {
-  QCheckBox* box = type == 0 ? CheckboxOCA : CheckBoxVDC;
-  box->setChecked(!box->isChecked());
-  CheckListBoxTypes->setChecked(type, box->isChecked());
-  (type == 0 ? PanelOCA : PanelVDC)->setOn(box->isChecked());
+  ToggleTypePanel({PanelOCA, PanelVDC, CheckboxOCA, CheckBoxVDC}, CheckListBoxTypes, type);
   CheckListBoxTypesClickCheck();
 }
 
 void TFormDC::CheckListBoxTypesClickCheck() {
   ChangeInputs();
-  CheckboxOCA->setChecked(CheckListBoxTypes->checked(0));
-  CheckBoxVDC->setChecked(CheckListBoxTypes->checked(1));
-  PanelOCA->setOn(CheckboxOCA->isChecked());
-  PanelVDC->setOn(CheckBoxVDC->isChecked());
+  FollowTypeList({PanelOCA, PanelVDC, CheckboxOCA, CheckBoxVDC}, CheckListBoxTypes);
 }
 
 // --- Configuration ---

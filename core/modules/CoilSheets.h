@@ -36,6 +36,15 @@ struct CoilSheetFields {
   char Sep = ',';        // the system's decimal separator
 };
 
+// What the blocks print of a design besides its fan-coil fields: the rated liquid temperatures,
+// the pressure drops (Pa), the internal volume (m³) and the inlet header, connection and count.
+struct CoilSheetDesign {
+  double tliqinlet = 0, tliqoutlet = 0, LPD = 0, HPD = 0, InletVolume = 0;
+  double DiamColl = 0, DiamInOutlet = 0;
+  int InletNumber = 0;
+  static CoilSheetDesign Of(const LiquidCoilProperty& d);
+};
+
 class CoilSheetLines {
  public:
   // `tliqOut` and `volFlow` (m³/s) are the conditions' (the family records name them apart);
@@ -43,6 +52,10 @@ class CoilSheetLines {
   CoilSheetLines(Sheet& sheet, const LiquidCoilProperty& design, const LiquidCoilConditions& in,
                  double tliqOut, double volFlow, const TLiquid& liquid, LiquidDerived derived,
                  const CoilSheetFields& fields);
+  // Any fan coil with the figures of `x` (a condenser: its inlet header, no liquid).
+  CoilSheetLines(Sheet& sheet, const FanCoilProperty& design, const CoilSheetDesign& x,
+                 const LiquidCoilConditions& in, double tliqOut, double volFlow, const TLiquid& liquid,
+                 LiquidDerived derived, const CoilSheetFields& fields);
 
   const SheetFormat& format() const { return f_; }
   Sheet& sheet() { return s_; }
@@ -51,14 +64,21 @@ class CoilSheetLines {
   // concentration for a solution and the two liquid quantities that were not derived (none
   // when the duty was).
   void Inputs();
+  // Its first part: "По воздуху:" with the air inlet, humidity and altitude, and an empty line.
+  void AirInputs();
   // "РЕЗУЛЬТАТЫ": capacity, liquid inlet and outlet, air flow, liquid flow, air, liquid and
   // header pressure drops, power input.
   void Results();
   // The result lines after the power input: noise, `typeLabel` (flat or V-shaped by the coil
   // count), dimensions, area, volume, mass, connections, fan count and price; an empty line.
-  void DesignLines(const char* typeLabel);
+  // With `ownFigures` the area and volume are the model's own, not the catalogue's; without
+  // `fanCount` its line is left out.
+  void DesignLines(const char* typeLabel, bool ownFigures = false, bool fanCount = true);
   // "ТЕПЛООБМЕННАЯ РЕШЁТКА": coils, tubes, rows, pitches, materials, fins, headers.
   void CoilBlock();
+  // Only its construction lines, without heading: arrangement, materials, fin pitch, thickness
+  // and type; an empty line.
+  void CoilConstruction();
   // "ВЕНТИЛЯТОРЫ" for a fan design (nothing otherwise), the fan count under `countLabel`.
   void FanBlock(const char* countLabel);
   // "СРЕДНИЕ СВОЙСТВА ЖИДКОСТИ" at the mean of the rated liquid temperatures.
@@ -70,8 +90,11 @@ class CoilSheetLines {
   void AirLines(const char* heading, double t, double pressure);
 
  private:
+  void ConstructionLines();
+
   Sheet& s_;
-  const LiquidCoilProperty& d_;
+  const FanCoilProperty& d_;
+  CoilSheetDesign x_;
   const LiquidCoilConditions& in_;
   double tliqOut_, volFlow_;
   TLiquid liquid_;

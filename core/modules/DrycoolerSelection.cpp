@@ -134,28 +134,12 @@ DCSelectionRun RunSelection(DCListArray& list, const DCInputs& in, TLiquid& liqu
       progress, threads, cancel);
 }
 
-const std::array<const char*, 9>& DCGridHeadings() {
-  static const std::array<const char*, 9> h{
-      "Название",          "Теплопередача,кВт", "Потр_мощность,кВт",
-      "Тжидк_вых, °C",     "Расх_возд, куб.м/ч", "Dp по возд., Па",
-      "Dp по жидк., кПа",  "Уровень шума, дБа", "Стоимость, евро"};
-  return h;
-}
+const std::array<const char*, 9>& DCGridHeadings() { return FanCoilGridHeadings(); }
 
 std::vector<std::array<std::string, 9>> DCGridRows(const DCListArray& list, const DCSelectionRun& run,
                                                   const DCFilters& f, char sep) {
-  const TechTableFormat fmt{sep};
   return GridRowsOf<9>(list, run, [&](const DrycoolerProperty& d) {
-    const bool failed = Failed(d.codemistake);
-    return std::array<std::string, 9>{d.Name,
-                    failed ? d.messmistake : fmt.Fixed(d.Capacity / 1000, 1, 4),
-                    fmt.Fixed(d.CoilPower, 2),
-                    failed ? std::string() : fmt.Fixed(d.SecRes, 2),
-                    fmt.Fixed(d.AirFlowx * 3600, 0),
-                    fmt.Fixed(d.APD, 2),
-                    failed ? std::string() : fmt.Fixed(d.LPD / 1000, 2),
-                    fmt.Fixed(d.NoiselevelfromDistance10(f.distance()), 0),
-                    fmt.General(std::nearbyint(d.Price))};
+    return FanCoilGridCells(d, d.SecRes, d.LPD, Failed(d.codemistake), f, sep);
   });
 }
 

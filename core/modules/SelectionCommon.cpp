@@ -1,5 +1,6 @@
 #include "modules/SelectionCommon.h"
 
+#include <cmath>
 #include <utility>
 
 #include "numerics/BinaryIO.h"
@@ -36,11 +37,15 @@ bool CheckLiquidAndSite(InputChecks& c, TLiquid& liquid, double concentration, b
   c.Fail(outGiven && tout > boil, "Температура на выходе выше точки кипения жидкости =" + point(boil));
   c.Fail(inGiven && tin < freeze, "Температура на входе ниже точки замерзания =" + point(freeze));
   c.Fail(outGiven && tout < freeze, "Температура на выходе ниже точки замерзания =" + point(freeze));
+  CheckSite(c, height, humidity);
+  return true;
+}
+
+void CheckSite(InputChecks& c, double height, double humidity) {
   c.Fail(height > 4, "Высота над уровнем моря превышает допустимых 4 км");
   c.Fail(height < -1, "Глубина предполагаемого нахождения драйкулера превышает допустимый 1 км");
   c.Fail(humidity < 0, "Относительная влажность не может быть отрицательной");
   c.Fail(humidity > 1, "Относительная влажность не должна первышать 100%");
-  return true;
 }
 
 double ShownWith2Decimals(double v) {
@@ -124,6 +129,28 @@ int ProposedRow(const std::vector<double>& value, const std::vector<double>& pri
   return a;
 }
 
+const std::array<const char*, 9>& FanCoilGridHeadings() {
+  static const std::array<const char*, 9> h{
+      "Название",          "Теплопередача,кВт", "Потр_мощность,кВт",
+      "Тжидк_вых, °C",     "Расх_возд, куб.м/ч", "Dp по возд., Па",
+      "Dp по жидк., кПа",  "Уровень шума, дБа", "Стоимость, евро"};
+  return h;
+}
+
+std::array<std::string, 9> FanCoilGridCells(const FanCoilProperty& d, double tout, double lpd, bool failed,
+                                            const SelectionFilters& f, char sep) {
+  const TechTableFormat fmt{sep};
+  return {d.Name,
+          failed ? d.messmistake : fmt.Fixed(d.Capacity / 1000, 1, 4),
+          fmt.Fixed(d.CoilPower, 2),
+          failed ? std::string() : fmt.Fixed(tout, 2),
+          fmt.Fixed(d.AirFlowx * 3600, 0),
+          fmt.Fixed(d.APD, 2),
+          failed ? std::string() : fmt.Fixed(lpd / 1000, 2),
+          fmt.Fixed(d.NoiselevelfromDistance10(f.distance()), 0),
+          fmt.General(std::nearbyint(d.Price))};
+}
+
 void SetTechLine(TTechar& table, int row, std::string parameter, std::string value) {
   if (row < 1) return;
   if (table.len() < row) table.list.resize(std::size_t(row));
@@ -146,9 +173,14 @@ void ConditionTechLines(TTechar& table, double tair, double tliqin, double flow,
 
 void ResultTechLines(TTechar& table, int first, const LiquidCoilProperty& d, double dutykW,
                      const TechTableFormat& f) {
+  ResultTechLines(table, first, static_cast<const FanCoilProperty&>(d), d.LPD, d.HPD, dutykW, f);
+}
+
+void ResultTechLines(TTechar& table, int first, const FanCoilProperty& d, double lpd, double headerDrop,
+                     double dutykW, const TechTableFormat& f) {
   SetTechLine(table, first, "Потери давления по воздуху, Па", f.Fixed(d.APD, 0));
-  SetTechLine(table, first + 1, "Потери давления по жидкости, кПа", f.Fixed(d.LPD / 1000, 0));
-  SetTechLine(table, first + 2, "Сопротивление коллекторов, кПа", f.Fixed(d.HPD / 1000, 0));
+  SetTechLine(table, first + 1, "Потери давления по жидкости, кПа", f.Fixed(lpd / 1000, 0));
+  SetTechLine(table, first + 2, "Сопротивление коллекторов, кПа", f.Fixed(headerDrop / 1000, 0));
   // Without a duty there is no margin to speak of (and nothing to divide by).
   SetTechLine(table, first + 3, "Запас по производительности, %",
               dutykW != 0 ? f.Fixed((d.Capacity / 1000 - dutykW) / dutykW * 100, 0) : "");
@@ -157,7 +189,12 @@ void ResultTechLines(TTechar& table, int first, const LiquidCoilProperty& d, dou
 }
 
 void UnitTechLines(TTechar& table, int first, const LiquidCoilProperty& d, const TechTableFormat& f) {
-  SetTechLine(table, first, "Внутренний объем, л", f.Fixed(d.InletVolume() * 1000, 1, 4));
+  UnitTechLines(table, first, static_cast<const FanCoilProperty&>(d), d.InletVolume(), f);
+}
+
+void UnitTechLines(TTechar& table, int first, const FanCoilProperty& d, double inletVolume,
+                   const TechTableFormat& f) {
+  SetTechLine(table, first, "Внутренний объем, л", f.Fixed(inletVolume * 1000, 1, 4));
   SetTechLine(table, first + 1, "Площадь поверхности, кв.м", f.Fixed(d.ExtArea(), 1, 5));
   SetTechLine(table, first + 2, "Присоединения вход-выход", d.InOutDimentions);
   SetTechLine(table, first + 3, "Размеры, (ДхШжВ), мм", d.Dimentions);
@@ -199,6 +236,13 @@ std::string TypeCodeForCoils(int coils) {
 
 void FillConfigured(LiquidCoilProperty& d, const CoilConfiguration& c, const Geometry& g,
                     double collDiam, double nozzleDiam, int inlets) {
+  FillFanCoilConfigured(d, c, g);
+  d.DiamColl = collDiam;
+  d.DiamInOutlet = nozzleDiam;
+  d.InletNumber = inlets;
+}
+
+void FillFanCoilConfigured(FanCoilProperty& d, const CoilConfiguration& c, const Geometry& g) {
   d.Geom = g;
   d.CoilNumber = c.CoilNumber;
   d.Price = c.Price;
@@ -212,9 +256,6 @@ void FillConfigured(LiquidCoilProperty& d, const CoilConfiguration& c, const Geo
   d.massadd2 = c.MassFull;
   d.NoiseLevel = c.NoiseLevel;
   d.Dimentions = CutTo100(c.Dimensions);
-  d.DiamColl = collDiam;
-  d.DiamInOutlet = nozzleDiam;
-  d.InletNumber = inlets;
   d.InOutDimentions = CutTo100(c.Connections);
 }
 

@@ -5,6 +5,7 @@
 // all liquid-coil windows show the same way. The run itself is in SelectionSkeleton.h.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ bool HasLiquid(const TLiquid& liquid);
 bool CheckLiquidAndSite(InputChecks& c, TLiquid& liquid, double concentration, bool inGiven,
                         double tin, bool outGiven, double tout, double height, double humidity,
                         char sep);
+// The site checks every coil window makes: the altitude (−1 … 4 km) and the humidity (a
+// fraction, 0 … 1).
+void CheckSite(InputChecks& c, double height, double humidity);
 
 // The liquid quantity a window derives from the other three with the required duty.
 enum class LiquidDerived { TLiqIn, TLiqOut, Flow, Duty };
@@ -104,6 +108,14 @@ intmass SortIndexBy(const std::vector<double>& keys);
 int ProposedRow(const std::vector<double>& value, const std::vector<double>& price, double target,
                 bool minPrice, double lo, double hi);
 
+// The 9-column result grid of the fan-coil windows (dry coolers, condensers): headings, and the
+// cells of one design with its outlet temperature `tout` (°C) and pressure drop `lpd` (Pa); a
+// design whose rating `failed` shows its message instead of the capacity and leaves the outlet
+// and the pressure drop empty. The sound level at the filter's distance.
+const std::array<const char*, 9>& FanCoilGridHeadings();
+std::array<std::string, 9> FanCoilGridCells(const FanCoilProperty& d, double tout, double lpd, bool failed,
+                                            const SelectionFilters& f, char sep);
+
 // Text of a field of the technical table in the window's formats.
 struct TechTableFormat {
   char sep = ',';
@@ -130,9 +142,15 @@ void ConditionTechLines(TTechar& table, double tair, double tliqin, double flow,
 // duty `dutykW` (empty without a duty), the air flow and the input power.
 void ResultTechLines(TTechar& table, int first, const LiquidCoilProperty& d, double dutykW,
                      const TechTableFormat& f);
+// The same for any fan coil with its pressure drops in the tubes and in the headers, Pa.
+void ResultTechLines(TTechar& table, int first, const FanCoilProperty& d, double lpd, double headerDrop,
+                     double dutykW, const TechTableFormat& f);
 // Six lines of the unit from `first` on: internal volume, surface, connections, dimensions, mass
 // and the number of fans.
 void UnitTechLines(TTechar& table, int first, const LiquidCoilProperty& d, const TechTableFormat& f);
+// The same for any fan coil with its internal volume, m³.
+void UnitTechLines(TTechar& table, int first, const FanCoilProperty& d, double inletVolume,
+                   const TechTableFormat& f);
 
 // The fan block of the liquid-coil technical tables, from line `first` on: name, kind, input
 // power, current, poles, impeller diameter, supply; "не определен"/"не определено" for a design
@@ -166,5 +184,8 @@ struct CoilConfiguration {
 // 100 characters); no name, power or availability. The family sets its type code.
 void FillConfigured(LiquidCoilProperty& d, const CoilConfiguration& c, const Geometry& g,
                     double collDiam, double nozzleDiam, int inlets);
+// The part of it every fan coil has (the condenser's too): block, coils, price, air method,
+// masses, sound level, dimensions and connections.
+void FillFanCoilConfigured(FanCoilProperty& d, const CoilConfiguration& c, const Geometry& g);
 
 }  // namespace coolsel

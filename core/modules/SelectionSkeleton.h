@@ -193,11 +193,11 @@ SelectionRun<typename Rules::Step> RunSelectionWith(std::vector<Design>& list, T
   return run;
 }
 
-// The acceptance after rating, the same in every liquid-coil family: the liquid pressure drop
-// (at the mean temperature of the rating), and with RangeOnly the capacity band (100 … 200 % when
+// The acceptance after rating, the same in every fan-coil family: the pressure drop in the tubes
+// (LPD, at the rating's conditions), and with RangeOnly the capacity band (100 … 200 % when
 // the band fields are not numbers).
-template <class Step>
-Step AcceptanceStep(const LiquidCoilProperty& d, const SelectionFilters& f) {
+template <class Step, class Design>
+Step AcceptanceStep(const Design& d, const SelectionFilters& f) {
   if (!(f.dp() >= d.LPD / 1000)) return Step::RatedLiquidDrop;
   if (!f.RangeOnly) return Step::Passed;
   const double duty = f.DutykW.value_or(0);
