@@ -11,11 +11,13 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <cstdlib>
 
 #include "gui/AppState.h"
 #include "gui/Dialogs.h"
 #include "gui/SheetPainter.h"
 #include "gui/TFormInfo.h"
+#include "shell/CoolerRefresh.h"
 
 namespace coolsel::gui {
 
@@ -49,6 +51,9 @@ TFormDirectCooler::TFormDirectCooler(AppContext& app, QWidget* parent) : Selecti
   CheckBoxConsttrains->setChecked(true);
   Button1 = new QPushButton(QStringLiteral("Подбор"), this);
   Button1->setMinimumHeight(34);
+  ButtonRefresh = new QPushButton(QStringLiteral("Обн базу"), this);
+  ButtonRefresh->setObjectName(QStringLiteral("ButtonRefresh"));
+  ButtonRefresh->hide();
   LabelChosen = new QLabel(QStringLiteral("Выбранная модель:"), this);
   Label14 = new QLabel(QString::fromUtf8(kCoolerLimitsLabel), this);
   QFont underlined = Label14->font();
@@ -144,6 +149,7 @@ TFormDirectCooler::TFormDirectCooler(AppContext& app, QWidget* parent) : Selecti
   file->addAction(QStringLiteral("Закрыть"), this, [this] { close(); });
 
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+  connect(ButtonRefresh, &QPushButton::clicked, this, [this] { ButtonRefreshClick(); });
   connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
   connect(CheckListBox1, &CheckListBox::clickCheck, this, [this](int i) { CheckListBox1ClickCheck(i); });
   connect(CheckListBox2, &CheckListBox::clickCheck, this, [this] { ChangeParametrs(); });
@@ -188,6 +194,26 @@ void TFormDirectCooler::readCoolerTable() {
                       app_.path(QString::fromUtf8(kCoolerTable)).toStdString(), Coolers, error,
                       &note) == ReadStatus::Failed)
     ShowMessage(this, Q(error), MsgKind::Error);
+}
+
+void TFormDirectCooler::ButtonRefreshClick() {
+  if (!DataModule1) {
+    const char* server = std::getenv(kDatabaseVariable);
+    DataModule1 = std::make_unique<TDataModule1>(app_.dataRoot.toStdString(), server ? server : "");
+  }
+  std::string error;
+  int count = 0;
+  try {
+    if (RefreshCoolerCache(DataModule1->Connection(), app_.path(QString::fromUtf8(kCoolerLength)).toStdString(),
+                           app_.path(QString::fromUtf8(kCoolerTable)).toStdString(), count, error)) {
+      readCoolerTable();
+      ShowMessage(this, QStringLiteral("Таблица воздухоохладителей обновлена: %1 моделей").arg(count), MsgKind::Info);
+      return;
+    }
+  } catch (const DbError& e) {
+    error = e.what();
+  }
+  ShowMessage(this, Q(error), MsgKind::Error);
 }
 
 void TFormDirectCooler::WriteHeaders() {

@@ -10,9 +10,11 @@
 #include <QImage>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "engines/DirectCooler.h"
 #include "gui/SelectionWindowBase.h"
+#include "shell/DataSources.h"
 #include "modules/SheetLayout.h"
 
 class QAction;
@@ -37,6 +39,7 @@ class TFormDirectCooler : public SelectionWindowBase {
   void PanelClick(int series);
   void Printeasy();
   void readCoolerTable();
+  void ButtonRefreshClick();  // "Обн базу": the cache rewritten from the Coolers database
 
   // Replaceable for tests: the print of the technical sheet (true: printed).
   std::function<bool(const Sheet& sheet)> printSheet;
@@ -62,8 +65,10 @@ class TFormDirectCooler : public SelectionWindowBase {
   std::array<PicturePanel*, kCoolerSeriesCount> Panels{};
   std::array<QCheckBox*, kCoolerSeriesCount> PanelChecks{};
   QAction* NPrint;
+  QPushButton* ButtonRefresh;  // hidden maintenance button
 
   // State.
+  std::unique_ptr<TDataModule1> DataModule1;  // opened at the first refresh
   CoolersMass Coolers;
   CoolerInputs In;
   CoolerSelection Selection;

@@ -15,6 +15,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 #include "SelectionWindowTesting.h"
@@ -223,6 +227,32 @@ class TestCatalogueForms : public QObject {
     form.CheckListBox2->setChecked(5, false);
     form.Button1Click();
     QCOMPARE(messages, QStringList{QString::fromUtf8(kCoolerNoneMessage)});
+  }
+
+  // The hidden "Обн базу": the cache of a copied data root rewritten from its Coolers database and
+  // read again; a missing database leaves the cache and says why.
+  void airCoolerCacheRefresh() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString root = QStringLiteral(COOLSEL_DATA_ROOT);
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("DirectCoolers"))));
+    for (const char* f : {kCoolerLength, kCoolerTable})
+      QVERIFY(QFile::copy(QDir(root).filePath(QString::fromUtf8(f)), dir.filePath(QString::fromUtf8(f))));
+    const QString table = dir.filePath(QString::fromUtf8(kCoolerTable));
+    QFile::resize(table, 1128);
+    AppContext copy;
+    copy.dataRoot = dir.path();
+    TFormDirectCooler form(copy);
+    form.ButtonRefreshClick();  // no database in the copied root
+    QCOMPARE(QFileInfo(table).size(), qint64(1128));
+    QVERIFY2(messages.size() == 1 && messages[0].contains(QStringLiteral("Coolers")), qPrintable(messages.join('|')));
+    QVERIFY(!form.ButtonRefresh->isVisibleTo(&form));
+
+    QVERIFY(QFile::copy(QDir(root).filePath(QStringLiteral("Coolers.sqlite")), dir.filePath(QStringLiteral("Coolers.sqlite"))));
+    TFormDirectCooler fresh(copy);
+    fresh.ButtonRefreshClick();
+    QCOMPARE(QFileInfo(table).size(), QFileInfo(QDir(root).filePath(QString::fromUtf8(kCoolerTable))).size());
+    QCOMPARE(fresh.Coolers.size(), std::size_t(QFileInfo(table).size() / 1128));
   }
 
   void launcherPanelsOpenBothWindows() {
