@@ -12,25 +12,14 @@
 
 #include "engines/Condenser.h"
 #include "properties/AirSpecifity.h"
+#include "DemoRefrigerants.h"
 #include "properties/RefFile.h"
 
 using namespace coolsel;
 
 namespace {
 
-const TRef& Refrigerant(const std::string& name) {
-  static std::map<std::string, TRef> cache;
-  auto it = cache.find(name);
-  if (it == cache.end()) {
-    TRef ref;
-    std::string error;
-    EXPECT_EQ(ref.ReadFromFile(RefFilePath(std::string(COOLSEL_DATA_ROOT) + "/Refdata", name), error),
-              ReadStatus::Ok)
-        << error;
-    it = cache.emplace(name, std::move(ref)).first;
-  }
-  return it->second;
-}
+using testdata::Refrigerant;
 
 // A flat coil of 4 rows × 40 tubes, 2 m finned, 3/8" copper tubes in 20 circuits.
 Geometry Coil() {

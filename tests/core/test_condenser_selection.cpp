@@ -13,25 +13,14 @@
 #include <vector>
 
 #include "modules/CondenserSelection.h"
+#include "DemoRefrigerants.h"
 #include "properties/RefFile.h"
 
 using namespace coolsel;
 
 namespace {
 
-const TRef& Refrigerant(const std::string& name) {
-  static std::map<std::string, TRef> cache;
-  auto it = cache.find(name);
-  if (it == cache.end()) {
-    TRef ref;
-    std::string error;
-    EXPECT_EQ(ref.ReadFromFile(RefFilePath(std::string(COOLSEL_DATA_ROOT) + "/" + kRefdataFolder, name), error),
-              ReadStatus::Ok)
-        << name << ": " << error;
-    it = cache.emplace(name, std::move(ref)).first;
-  }
-  return it->second;
-}
+using testdata::Refrigerant;
 
 std::vector<std::string> Cells(const std::string& line) {
   std::vector<std::string> out;

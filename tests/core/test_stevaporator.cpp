@@ -12,25 +12,14 @@
 
 #include "engines/STEvaporator.h"
 #include "properties/LiquidCatalogue.h"
+#include "DemoRefrigerants.h"
 #include "properties/RefFile.h"
 
 using namespace coolsel;
 
 namespace {
 
-const TRef& Refrigerant(const std::string& name) {
-  static std::map<std::string, TRef> cache;
-  auto it = cache.find(name);
-  if (it == cache.end()) {
-    TRef ref;
-    std::string error;
-    EXPECT_EQ(ref.ReadFromFile(RefFilePath(std::string(COOLSEL_DATA_ROOT) + "/Refdata", name), error),
-              ReadStatus::Ok)
-        << error;
-    it = cache.emplace(name, std::move(ref)).first;
-  }
-  return it->second;
-}
+using testdata::Refrigerant;
 
 TLiquid Water() {
   static const std::vector<liq> list = [] {

@@ -10,23 +10,14 @@
 
 #include "modules/STEvListRating.h"
 #include "properties/LiquidCatalogue.h"
+#include "DemoRefrigerants.h"
 #include "properties/RefFile.h"
 
 using namespace coolsel;
 
 namespace {
 
-const TRef& R134a() {
-  static const TRef ref = [] {
-    TRef r;
-    std::string error;
-    EXPECT_EQ(r.ReadFromFile(RefFilePath(std::string(COOLSEL_DATA_ROOT) + "/Refdata", "R134a"), error),
-              ReadStatus::Ok)
-        << error;
-    return r;
-  }();
-  return ref;
-}
+const TRef& R134a() { return testdata::Refrigerant("R134a"); }
 
 TLiquid Water() {
   std::vector<liq> list;
