@@ -2,7 +2,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
+
 #include <utility>
+
+#include "CliRun.h"
 
 bool HavePdfToText() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
 
@@ -52,4 +56,18 @@ int FindPdfLine(const std::vector<std::string>& lines, std::size_t from, const s
       return int(i);
   }
   return -1;
+}
+
+void SheetCommandTest::SetUp() {
+  // A build without Qt has no sheet command: the family's help does not list it.
+  if (Cli(family_ + " --help").out.find("\n  sheet") == std::string::npos)
+    GTEST_SKIP() << "coolsel-cli built without Qt: no sheet command";
+  if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+  dir_ = std::filesystem::temp_directory_path() / ("coolsel-" + family_ + "-sheet-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir_);
+}
+
+void SheetCommandTest::TearDown() {
+  std::error_code ec;
+  if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
 }

@@ -16,3 +16,19 @@ std::vector<std::string> PdfTextLines(const std::filesystem::path& pdf);
 // (a heading: is the label alone when `value` is empty and `heading` is set); -1 when none.
 int FindPdfLine(const std::vector<std::string>& lines, std::size_t from, const std::string& label,
                 const std::string& value, bool heading = false);
+
+#include <gtest/gtest.h>
+
+// A test of one family's sheet command ("condenser", "liqcooler", ...): skipped in a build without
+// Qt (the command is missing) or without pdftotext; `dir_` is a fresh folder for the PDFs, removed
+// afterwards.
+class SheetCommandTest : public ::testing::Test {
+ protected:
+  explicit SheetCommandTest(std::string family) : family_(std::move(family)) {}
+  void SetUp() override;
+  void TearDown() override;
+  std::filesystem::path dir_;
+
+ private:
+  std::string family_;
+};

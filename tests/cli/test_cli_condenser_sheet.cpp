@@ -20,9 +20,6 @@ namespace {
 
 const std::string kDemo = " --index 0 --ref R134a --tair 32 --rh 40 --tcond 48";
 
-// A build without Qt has no sheet command: the help of condenser does not list it.
-bool HaveSheetCommand() { return Cli("condenser --help").out.find("\n  sheet") != std::string::npos; }
-
 std::string F(double v, int p, int d) { return coolsel::FormatFixed(v, p, d, ','); }
 
 using Lines = std::vector<std::pair<std::string, std::string>>;
@@ -45,18 +42,9 @@ void ExpectInOrder(const std::vector<std::string>& lines, const Lines& want) {
 
 }  // namespace
 
-class CliCondenserSheet : public ::testing::Test {
+class CliCondenserSheet : public SheetCommandTest {
  protected:
-  void SetUp() override {
-    if (!HaveSheetCommand()) GTEST_SKIP() << "coolsel-cli built without Qt: no sheet command";
-    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    dir_ = fs::temp_directory_path() / ("coolsel-cnsheet-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-  fs::path dir_;
+  CliCondenserSheet() : SheetCommandTest("condenser") {}
 };
 
 TEST_F(CliCondenserSheet, CustomerSheetOfARatedDemoDesign) {

@@ -24,16 +24,6 @@ namespace {
 
 const std::string kDemoList = std::string(COOLSEL_DATA_ROOT) + "/DryCoolers/Drycoolers/Main.DCList";
 
-// A build without Qt has no sheet command: the help of drycooler does not list it.
-bool HaveSheetCommand() { return Cli("drycooler --help").out.find("\n  sheet") != std::string::npos; }
-
-// A fresh folder of this test run.
-fs::path TempDir() {
-  const fs::path p = fs::temp_directory_path() / ("coolsel-sheet-" + std::to_string(::getpid()));
-  fs::create_directories(p);
-  return p;
-}
-
 nlohmann::json Rated(const std::string& args) {
   const CliRun r = Cli("--format json drycooler rate " + args);
   EXPECT_EQ(r.code, 0) << r.err;
@@ -44,17 +34,9 @@ std::string F(double v, int p, int d) { return coolsel::FormatFixed(v, p, d, ','
 
 }  // namespace
 
-class CliDrycoolerSheet : public ::testing::Test {
+class CliDrycoolerSheet : public SheetCommandTest {
  protected:
-  void SetUp() override {
-    if (!HaveSheetCommand()) GTEST_SKIP() << "coolsel-cli built without Qt: no sheet command";
-    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    dir_ = TempDir();
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-  fs::path dir_;
+  CliDrycoolerSheet() : SheetCommandTest("drycooler") {}
 };
 
 // The first demo design, a fan design, rated at the window's initial conditions (water

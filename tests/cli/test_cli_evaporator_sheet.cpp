@@ -19,22 +19,11 @@ namespace {
 const std::string kDesign = " --list '" + std::string(COOLSEL_DATA_ROOT) +
                             "/STEvaparators/STEvaparators/Main.STEvList' --index 0 --ref R134a --liquid Water --duty 300";
 
-bool HaveSheetCommand() { return Cli("evaporator --help").out.find("\n  sheet") != std::string::npos; }
-
 }  // namespace
 
-class CliEvaporatorSheet : public ::testing::Test {
+class CliEvaporatorSheet : public SheetCommandTest {
  protected:
-  void SetUp() override {
-    if (!HaveSheetCommand()) GTEST_SKIP() << "coolsel-cli built without Qt: no sheet command";
-    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    dir_ = fs::temp_directory_path() / ("coolsel-evsheet-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-  fs::path dir_;
+  CliEvaporatorSheet() : SheetCommandTest("evaporator") {}
 };
 
 TEST_F(CliEvaporatorSheet, ReportsReadBackInBothLanguages) {

@@ -23,25 +23,13 @@ const std::string kDesign =
     " --list '" + std::string(COOLSEL_DATA_ROOT) + "/LiqCoolers/LiqCoolers/Main.DCList' --name 'PT 2-500-7'";
 const std::string kDemo = kDesign + " --tair 27 --rh 60";
 
-// A build without Qt has no sheet command: the help of liqcooler does not list it.
-bool HaveSheetCommand() { return Cli("liqcooler --help").out.find("\n  sheet") != std::string::npos; }
-
 std::string F(double v, int p, int d) { return coolsel::FormatFixed(v, p, d, ','); }
 
 }  // namespace
 
-class CliLiqcoolerSheet : public ::testing::Test {
+class CliLiqcoolerSheet : public SheetCommandTest {
  protected:
-  void SetUp() override {
-    if (!HaveSheetCommand()) GTEST_SKIP() << "coolsel-cli built without Qt: no sheet command";
-    if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-    dir_ = fs::temp_directory_path() / ("coolsel-lcsheet-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-  fs::path dir_;
+  CliLiqcoolerSheet() : SheetCommandTest("liqcooler") {}
 };
 
 // Air 27 °C at 60 % over water at 7 °C, 5 m³/h (the outlet derived from 25 kW): the coil dries
