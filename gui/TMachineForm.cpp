@@ -135,6 +135,8 @@ QTableWidget* Grid(int columns, QWidget* parent) {
   g->setSelectionBehavior(QAbstractItemView::SelectRows);
   g->setSelectionMode(QAbstractItemView::SingleSelection);
   g->verticalHeader()->hide();
+  g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+  g->setWordWrap(false);
   return g;
 }
 
@@ -220,7 +222,7 @@ TMachineForm::TMachineForm(AppContext& app, MachineFormMode mode, QWidget* paren
   auto* central = new QWidget(this);
   auto* layout = new QHBoxLayout(central);
   auto* fields = new QWidget(central);
-  fields->setFixedWidth(300);
+  fields->setFixedWidth(320);
   BuildFields(fields);
   PageControl = new QTabWidget(central);
   PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -268,6 +270,7 @@ TMachineForm::~TMachineForm() = default;
 
 void TMachineForm::BuildFields(QWidget* parent) {
   auto* form = new QFormLayout;
+  form->setRowWrapPolicy(QFormLayout::WrapAllRows);
   ComboBoxRef = new QComboBox(parent);
   for (const auto& [name, r] : kRefs) ComboBoxRef->addItem(QString::fromLatin1(name));
   form->addRow(QStringLiteral("Хладагент"), ComboBoxRef);
@@ -309,6 +312,7 @@ void TMachineForm::BuildFields(QWidget* parent) {
 
   ChillerBox = new QGroupBox(QStringLiteral("Чиллер"), parent);
   auto* chiller = new QFormLayout(ChillerBox);
+  chiller->setRowWrapPolicy(QFormLayout::WrapAllRows);
   ComboBoxChillerType = new QComboBox(ChillerBox);
   for (const char* t : ChillerTypeNames()) ComboBoxChillerType->addItem(QString::fromUtf8(t));
   chiller->addRow(QStringLiteral("Тип"), ComboBoxChillerType);
@@ -340,6 +344,7 @@ void TMachineForm::BuildFields(QWidget* parent) {
   scroll->setWidget(inner);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   (new QVBoxLayout(parent))->addWidget(scroll);
   parent->layout()->setContentsMargins(0, 0, 0, 0);
 
@@ -519,11 +524,13 @@ void TMachineForm::BuildKindPage(MachinePage p, const QString& caption) {
         for (const std::string& s : MachineGridHeadings(p)) h << Q(s);
         return h;
       }());
+  pg.StringGridList->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   pg.StringGridList->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   pg.StringGridOptions = Grid(0, pg.Tab);
   pg.StringGridOptions->horizontalHeader()->hide();
   pg.StringGridOptions->setRowCount(3);
-  pg.StringGridOptions->setFixedHeight(3 * pg.StringGridOptions->verticalHeader()->defaultSectionSize() + 6);
+  pg.StringGridOptions->setFixedHeight(3 * pg.StringGridOptions->verticalHeader()->defaultSectionSize() + 4);
+  pg.StringGridOptions->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   pg.PaintBox = new PaintBox(
       [this, p](QPainter& painter) {
         const MachineKindPage& g = page(p);
@@ -573,17 +580,15 @@ void TMachineForm::BuildKindPage(MachinePage p, const QString& caption) {
   buttons->addWidget(pg.ButtonPrev);
   buttons->addWidget(pg.LabelModel, 1);
   buttons->addWidget(pg.ButtonNext);
-  auto* top = new QHBoxLayout;
-  auto* left = new QVBoxLayout;
-  left->addWidget(pg.StringGridList, 1);
-  left->addWidget(pg.LabelTotal);
-  left->addWidget(pg.LabelEmpty);
-  left->addLayout(buttons);
-  left->addWidget(pg.StringGridOptions);
-  top->addLayout(left, 1);
-  top->addWidget(pg.PaintBox, 0, Qt::AlignTop);
-  layout->addLayout(top, 3);
-  layout->addWidget(pg.Details, 2);
+  layout->addWidget(pg.StringGridList, 3);
+  layout->addWidget(pg.LabelTotal);
+  layout->addWidget(pg.LabelEmpty);
+  layout->addLayout(buttons);
+  layout->addWidget(pg.StringGridOptions);
+  auto* bottom = new QHBoxLayout;
+  bottom->addWidget(pg.PaintBox, 0, Qt::AlignTop);
+  bottom->addWidget(pg.Details, 1);
+  layout->addLayout(bottom, 2);
 
   connect(pg.ButtonChoose, &QPushButton::clicked, this, [this, p] { RunSelection(p); });
   connect(pg.ButtonOptions, &QPushButton::clicked, this, &TMachineForm::OptionsClick);
