@@ -20,6 +20,7 @@
 #include "gui/TForm8.h"
 #include "gui/TFormDescription.h"
 #include "gui/TMachineForm.h"
+#include "gui/TMainForm.h"
 
 using namespace coolsel;
 using namespace coolsel::gui;
@@ -289,6 +290,17 @@ class TestMachineForm : public QObject {
     // A folder that cannot take the file leaves an error and no file.
     QVERIFY(!form.WriteListPdf(dir.filePath(QStringLiteral("missing/list.pdf")), &error));
     QVERIFY(!error.isEmpty());
+  }
+
+  void launcherPanelOpensTheWindow() {
+    TMainForm launcher(app_);
+    QVERIFY(launcher.PanelCallMachines->isEnabled());
+    auto* w = qobject_cast<TMachineForm*>(launcher.PanelClick(LauncherFamily::Machines));
+    QVERIFY(w);
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->PageControl->tabText(0), QStringLiteral("Начало работы"));
+    QCOMPARE(w->machineFolder(), app_.path(QStringLiteral("KelvoraSelect/")));
+    w->close();
   }
 
   void unitselStartsOnItsDescriptionAndSelects() {
