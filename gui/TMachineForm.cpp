@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -101,6 +102,27 @@ class PaintBox : public QWidget {
 
  private:
   std::function<void(QPainter&)> paint_;
+};
+
+// Space or Enter on a focused widget acts as its click (the picture panels).
+class KeyClick : public QObject {
+ public:
+  KeyClick(std::function<void()> click, QObject* parent) : QObject(parent), click_(std::move(click)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+        click_();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> click_;
 };
 
 // The first page's panel pictures: the unit drawn as a box with its compressors and, where it has
@@ -411,6 +433,7 @@ void TMachineForm::BuildStartPage() {
       panel->setFocusPolicy(Qt::StrongFocus);
       const MachinePage page = p;
       connect(panel, &PicturePanel::clicked, this, [this, page] { ShowPage(page); });
+      panel->installEventFilter(new KeyClick([this, page] { ShowPage(page); }, panel));
       grid->addWidget(panel, i / 2, i % 2);
       ++i;
     }
@@ -932,6 +955,7 @@ void TMachineForm::ApplyLiquid(const LiquidApply& a) {
   EditDuty->setText(Fixed2(a.result.capacity));
   EditTLiquidOut->setText(a.tout);
   exchanger_ = a.exchanger;
+  liquidShown_ = std::make_unique<LiquidApply>(a);
   LabelLiquid->setText(QStringLiteral("Жидкость: %1\nРасход: %2\nТемпература на входе: %3 °C\nТеплообменник: %4")
                            .arg(a.liquid, a.flow, a.tin, QString::fromUtf8(kExchangers[std::clamp(a.exchanger, 0, 3)])));
   --updating_;
@@ -1109,11 +1133,10 @@ bool TMachineForm::Printeasy(QPagedPaintDevice& device) {
   out.Pair(QStringLiteral("Переохлаждение"), EditSubcool->text() + deg);
   if (*vp == MachinePage::Chillers) {
     out.Line(QStringLiteral("ДАННЫЕ ПО ХЛАДОНОСИТЕЛЮ"), 0, true);
-    const QStringList liquid = LabelLiquid->text().split(QLatin1Char('\n'));
-    auto part = [&](int i) { return i < liquid.size() ? liquid[i].section(QStringLiteral(": "), 1) : QString(); };
-    out.Pair(QStringLiteral("Используемая жидкость"), part(0).isEmpty() ? QStringLiteral("Вода") : part(0));
-    out.Pair(QStringLiteral("Расход"), part(1).isEmpty() ? QStringLiteral("не указан") : part(1));
-    out.Pair(QStringLiteral("Температура хладоносителя на входе"), part(2));
+    const LiquidApply* l = liquidShown_.get();
+    out.Pair(QStringLiteral("Используемая жидкость"), l ? l->liquid : QStringLiteral("Вода"));
+    out.Pair(QStringLiteral("Расход"), l ? l->flow : QStringLiteral("не указан"));
+    out.Pair(QStringLiteral("Температура хладоносителя на входе"), l ? l->tin + deg : QString());
     out.Pair(QStringLiteral("Температура хладоносителя на выходе"), EditTLiquidOut->text() + deg);
   }
   out.Line(QStringLiteral("ВЫБРАННАЯ УСТАНОВКА"), 0, true);

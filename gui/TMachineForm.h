@@ -233,6 +233,7 @@ class TMachineForm : public QMainWindow {
   int updating_ = 0;  // >0 while the program sets fields: no reruns
   double exchangerMargin_ = 0;
   int exchanger_ = kExchangerAll;
+  std::unique_ptr<LiquidApply> liquidShown_;  // the last "Применить" of the liquid window
   TForm7* options_ = nullptr;
   TForm8* liquid_ = nullptr;
   QPointer<QWidget> description_, unitListEditor_, compressorEditor_;

@@ -70,6 +70,18 @@ QString MiddleDuty(TMachineForm& form, MachinePage p) {
   return QString::number(caps[caps.size() / 2] + 0.5);
 }
 
+// The text of a PDF as pdftotext lays it out; empty when pdftotext is missing.
+QString PdfText(const QString& pdf) {
+  const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+  if (pdftotext.isEmpty()) return {};
+  QProcess p;
+  p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+  p.waitForFinished(60000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+bool HavePdfToText() { return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty(); }
+
 }  // namespace
 
 class TestMachineForm : public QObject {
@@ -225,6 +237,16 @@ class TestMachineForm : public QObject {
     QVERIFY(form.LabelLiquid->text().contains(QStringLiteral("Вода")));
     QCOMPARE(form.ReadInput(MachinePage::Chillers).tLiquidOut, 7.0);
     VerifyRowsMatchCore(form, MachinePage::Chillers);
+    // The unit sheet of a chiller carries the liquid.
+    if (HavePdfToText()) {
+      QTemporaryDir dir;
+      const QString pdf = dir.filePath(QStringLiteral("chiller.pdf"));
+      QVERIFY(form.WriteUnitSheetPdf(pdf));
+      const QString s = PdfText(pdf);
+      QVERIFY(s.contains(QStringLiteral("ДАННЫЕ ПО ХЛАДОНОСИТЕЛЮ")));
+      QVERIFY(s.contains(QStringLiteral("2 кг/сек")));
+      QVERIFY(s.contains(QStringLiteral("Температура хладоносителя на входе")));
+    }
   }
 
   void calculatorRatesTheChosenCompressor() {
@@ -253,20 +275,14 @@ class TestMachineForm : public QObject {
   }
 
   void printsReadBackFromPdf() {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty()) QSKIP("pdftotext is not installed");
+    if (!HavePdfToText()) QSKIP("pdftotext is not installed");
     TMachineForm form(app_, MachineFormMode::Coolsel);
     form.show();
     form.ShowPage(MachinePage::Units);
     const QTableWidget* g = form.page(MachinePage::Units).StringGridList;
     QVERIFY(g->rowCount() > 1);
     QTemporaryDir dir;
-    auto text = [&](const QString& pdf) {
-      QProcess p;
-      p.start(pdftotext, {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-      p.waitForFinished(60000);
-      return QString::fromUtf8(p.readAllStandardOutput());
-    };
+    const auto text = PdfText;
     QString error;
     const QString sheet = dir.filePath(QStringLiteral("unit.pdf"));
     QVERIFY2(form.WriteUnitSheetPdf(sheet, &error), qPrintable(error));
