@@ -249,6 +249,29 @@ class TestMachineForm : public QObject {
     }
   }
 
+  void liquidWindowWarnsWithTheExchangerMarginItKeeps() {
+    TForm8 w;
+    QStringList messages;
+    const DialogHandlers old = SetDialogHandlers({[&](const QString& t, MsgKind) { messages << t; }, {}});
+    w.EditTin->setText(QStringLiteral("8"));
+    w.EditTout->setText(QStringLiteral("3"));
+    w.EditFlow->setText(QStringLiteral("1"));
+    // Water at 3 C: no margin before any exchanger is chosen.
+    QVERIFY(w.CalcClick());
+    QVERIFY(messages.isEmpty());
+    // A type chosen and then "Все" again keeps its 5 K: 3 - 5 is below freezing.
+    w.ComboExchanger->setCurrentIndex(0);
+    w.ComboExchanger->setCurrentIndex(kExchangerAll);
+    QVERIFY(w.CalcClick());
+    QCOMPARE(messages, QStringList{QStringLiteral("Температура кипения ниже точки замерзания жидкости!!!")});
+    // A glycol above 50 % is taken (and shown) as 50 %.
+    w.ComboLiquid->setCurrentIndex(1);
+    w.EditConcentration->setText(QStringLiteral("70"));
+    QVERIFY(w.CalcClick());
+    QCOMPARE(w.EditConcentration->text(), QStringLiteral("50"));
+    SetDialogHandlers(old);
+  }
+
   void calculatorRatesTheChosenCompressor() {
     TMachineForm form(app_, MachineFormMode::Coolsel);
     form.show();
