@@ -793,13 +793,15 @@ void TMachineForm::RunSelection(MachinePage p) {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   MachineSelectionResult res;
   std::string err;
-  const bool ok = Tableoperations(ReadInput(p), machineFolder_.toStdString(), state_, res, err,
+  const MachineSelectionInput in = ReadInput(p);
+  const bool ok = Tableoperations(in, machineFolder_.toStdString(), state_, res, err,
                                   [this](int percent) { ProgressBar->setValue(percent); });
   LabelProgress->clear();
   if (!ok) {
     ShowLoadError(err);
     return;
   }
+  pg.input = in;
   pg.result = std::move(res);
   ShowResult(p);
 }
@@ -855,7 +857,7 @@ void TMachineForm::ShowDetails(MachinePage p) {
     pg.PaintBox->update();
     return;
   }
-  pg.details = floodpola(state_.last, machineFolder_.toStdString(), state_, pg.result.rows[std::size_t(row)], td_.get());
+  pg.details = floodpola(pg.input, machineFolder_.toStdString(), state_, pg.result.rows[std::size_t(row)], td_.get());
   const UnitDetails& d = *pg.details;
   pg.LabelModel->setText(Q(d.modelLabel));
   ++updating_;

@@ -77,7 +77,8 @@ struct MachineKindPage {
   QPlainTextEdit* MemoScope = nullptr;
   QLabel* Picture = nullptr;
   QTableWidget* StringGridTech = nullptr;
-  MachineSelectionResult result;   // of the last pass on this page
+  MachineSelectionInput input;     // of the last pass on this page
+  MachineSelectionResult result;
   std::optional<UnitDetails> details;
   QString drawingPath, picturePath;
 };
