@@ -4,7 +4,8 @@
 // capacity = c·m·(t_in − t_out), kW with c in kJ/(kg·K) and m in kg/s. Water: c 4.2, density
 // 1000, freezing point 0. Glycols: c, density and freezing point by concentration from a
 // handbook table of aqueous ethylene and propylene glycol, interpolated with SplineSolve over nine
-// points (0, 10, 15, 20, 25, 30, 35, 40, 50 %; 45 % is left out).
+// points (0, 10, 20, 25, 30, 35, 40, 45, 50 %; 15 % is left out, where the curves are
+// nearly straight).
 #pragma once
 
 #include <optional>
