@@ -34,9 +34,10 @@ const QString kRoot = QStringLiteral(COOLSEL_DATA_ROOT);
 QString Folder(const TMachineForm& form) { return form.machineFolder(); }
 
 // The page's grid holds the rows the core gives for the window's fields: names, rating cells
-// (empty where the core leaves them empty), prices, and the proposed row as the current one.
-void VerifyRowsMatchCore(TMachineForm& form, MachinePage p) {
-  MachineSelectionState st;
+// (empty where the core leaves them empty), prices, and the proposed row as the current one. The
+// core starts from a fresh state, or from a copy of the window's where the option choice matters.
+void VerifyRowsMatchCore(TMachineForm& form, MachinePage p, bool windowState = false) {
+  MachineSelectionState st = windowState ? form.state() : MachineSelectionState();
   MachineSelectionResult res;
   std::string err;
   QVERIFY2(Tableoperations(form.ReadInput(p), Folder(form).toStdString(), st, res, err), err.c_str());
@@ -55,7 +56,9 @@ void VerifyRowsMatchCore(TMachineForm& form, MachinePage p) {
   }
   if (res.proposed >= 0) {
     QCOMPARE(g->currentRow(), res.proposed);
-    QCOMPARE(form.page(p).LabelModel->text(), QString::fromStdString(res.rows[std::size_t(res.proposed)].name));
+    // The label names the unit itself (its name cell carries the option suffix).
+    const AgrUnit& u = st.units.units[std::size_t(res.rows[std::size_t(res.proposed)].unit - 1)];
+    QCOMPARE(form.page(p).LabelModel->text(), QString::fromStdString(u.name));
   }
   QCOMPARE(form.page(p).LabelTotal->text(), QString::fromStdString(res.totalText));
 }
@@ -192,6 +195,7 @@ class TestMachineForm : public QObject {
         pg.StringGridList->setCurrentCell(row, 0);
         if (!pg.details || pg.details->options.empty()) continue;
         const QString name = Cell(pg.StringGridList, row, 0);
+        const QString unitName = QString::fromStdString(pg.details->modelLabel);
         const double price = Number(Cell(pg.StringGridList, row, 5));
         const QString first = QString::fromStdString(pg.details->options[0].name);
         QCOMPARE(form.optionsWindow()->CheckListBox1->count(), int(pg.details->options.size()));
@@ -199,13 +203,13 @@ class TestMachineForm : public QObject {
         form.optionsWindow()->CheckListBox1->setChecked(0, true);
         form.optionsWindow()->OkClick();
         // The unit comes back under its name with the option's letter, at its price plus the option's.
-        const QString chosen = name + QLatin1Char('-') + first.left(1);
+        const QString chosen = unitName + QLatin1Char('-') + first.left(1);
         int found = -1;
         for (int r = 0; r < pg.StringGridList->rowCount(); ++r)
           if (Cell(pg.StringGridList, r, 0) == chosen) found = r;
         QVERIFY2(found >= 0, qPrintable(chosen));
         QVERIFY(Number(Cell(pg.StringGridList, found, 5)) >= price);
-        VerifyRowsMatchCore(form, p);
+        VerifyRowsMatchCore(form, p, true);
         form.optionsWindow()->ClearAllClick();
         bool back = false;
         for (int r = 0; r < pg.StringGridList->rowCount(); ++r) back = back || Cell(pg.StringGridList, r, 0) == name;
