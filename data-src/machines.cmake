@@ -25,3 +25,9 @@ add_custom_command(OUTPUT ${MACHINE_DIR}/condensators.dat ${MACHINE_DIR}/bock.da
 list(APPEND DATA_OUTPUTS ${MACHINE_TABLES} ${MACHINE_DIR}/condensators.dat ${MACHINE_DIR}/bock.dat
      ${MACHINE_DIR}/bitzer.dat ${MACHINE_DIR}/dwmcopeland.dat ${COOLSEL_DATA_DIR}/TD.sqlite
      ${MACHINE_DIR}/images/None.jpg)
+# The standalone unit selector reads its technical data from its own data folder.
+add_custom_command(OUTPUT ${MACHINE_DIR}/TD.sqlite
+  COMMAND ${CMAKE_COMMAND} -E copy ${COOLSEL_DATA_DIR}/TD.sqlite ${MACHINE_DIR}/TD.sqlite
+  DEPENDS ${COOLSEL_DATA_DIR}/TD.sqlite
+  COMMENT "Copying TD.sqlite into KelvoraSelect for unitsel")
+list(APPEND DATA_OUTPUTS ${MACHINE_DIR}/TD.sqlite)
