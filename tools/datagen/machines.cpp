@@ -18,6 +18,7 @@
 
 #include "Datagen.h"
 #include "machines/Agregat.h"
+#include "machines/PriceList.h"
 #include "properties/RefImport.h"
 #include "shell/Database.h"
 
@@ -189,6 +190,28 @@ std::string Fmt(double v, int digits = 0) {
   return b;
 }
 
+// A list price in euro as the price lists write it: to the half euro, with a decimal comma.
+std::string EuroText(double v) {
+  std::string t = Fmt(std::round(v * 2) / 2, 2);
+  t[t.find('.')] = ',';
+  return t;
+}
+
+// A price list from the unit list it belongs to: record 0 the headings with the option names,
+// then the units in the list's order with their prices and option prices.
+PriceListFile PriceListOf(const UnitListFile& list) {
+  PriceListFile p;
+  PriceRecord head{"Название агрегата", "Цена(EUR)", {}};
+  for (int o = 0; o < kPriceOptions; ++o) head.options[std::size_t(o)] = list.Cell(12 + o, 0);
+  p.SetRecord(0, head);
+  for (int r = 1; r < kPriceRecords && !list.Cell(0, r).empty(); ++r) {
+    PriceRecord rec{list.Cell(0, r), list.Cell(10, r), {}};
+    for (int o = 0; o < kPriceOptions; ++o) rec.options[std::size_t(o)] = list.Cell(12 + o, r);
+    p.SetRecord(r, rec);
+  }
+  return p;
+}
+
 // "images/None.jpg", the picture of a unit without one: a plain light-grey frame, JPEG-coded by
 // libjpeg.
 std::string PlaceholderJpeg() {
@@ -340,6 +363,10 @@ std::string WriteMachinesFrom(const std::string& source, const std::string& outp
   fs::create_directories(dir / "agrdata");
   // The technical data of every unit: one table per kind, the unit name in the second field.
   std::map<std::string, DbTable> tech;
+  // Price lists by number: several unit lists share one (the refrigerants of a level, and for some
+  // makers the medium and high levels); the first list of a number in this loop's order fills it,
+  // and the lists of the other refrigerants carry the same units at the same prices.
+  std::map<int, PriceListFile> priceLists;
   CompressorDataSet data;
   const json& options = j["options"];
   for (const json& kind : j["kinds"]) {
@@ -403,7 +430,10 @@ std::string WriteMachinesFrom(const std::string& source, const std::string& outp
               list.SetCell(7, row, "images/None.jpg");
               list.SetCell(8, row, "Complect/Нет.txt");
               list.SetCell(9, row, name);
-              list.SetCell(10, row, Fmt(1200 + 180 * pt.Q * (n + n2) + 300 * rank));
+              // Priced by size, not by rating, so a unit costs the same for every refrigerant.
+              const json& price = kind["price"];
+              list.SetCell(10, row, EuroText(price["base"].get<double>() +
+                                             price["per_m3h"].get<double>() * cp.model.vsw * (n + n2) + 150 * rank));
               list.SetCell(11, row, "images/None.jpg");
               for (std::size_t o = 0; o < options.size() && o < 11; ++o)
                 list.SetCell(12 + int(o), row, options[o]["price"].get<std::string>());
@@ -417,10 +447,16 @@ std::string WriteMachinesFrom(const std::string& source, const std::string& outp
           }
           if (row == 0) continue;
           if (!AtomicWriteFile(folder + UnitListName(uk, maker, level, ref), list.Image(), err)) return err;
+          if (auto number = PriceListNumber(uk, level, maker, ref); number && !priceLists.count(*number))
+            priceLists.emplace(*number, PriceListOf(list));
         }
       }
     }
   }
+
+  fs::create_directories(dir / "Pricedata");
+  for (const auto& [number, prices] : priceLists)
+    if (!WritePriceListFile(folder + PriceListName(number), prices, err)) return err;
 
   try {
     const std::string path = (dir.parent_path() / "TD.sqlite").string();
