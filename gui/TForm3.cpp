@@ -98,6 +98,7 @@ TForm3::TForm3(AppContext& app, QWidget* parent) : QWidget(parent), editor_(app.
   EditName = Field(this, "EditName");
   EditCount = Field(this, "EditCount");
   EditCount->setReadOnly(true);
+  EditCount->setMaximumWidth(60);
 
   GridCoef = Grid(this, "GridCoef", 10, {"c", "cw", "ci", "mo"}, true);
   GridEnvelope = Grid(this, "GridEnvelope", 6, {"Xi", "Yi"}, true);

@@ -78,6 +78,10 @@ void TForm6::CellEdited(int row, int col) {
 void TForm6::AddUnit(const QString& type, const QString& model, const QString& price) {
   basket_.Add(type.toStdString(), model.toStdString(), price.toStdString());
   Fill();
+  Open();
+}
+
+void TForm6::Open() {
   show();
   raise();
   activateWindow();

@@ -32,6 +32,8 @@ class TForm6 : public QWidget {
  public slots:
   // A unit from a selection list: merged by model or added; the basket opens.
   void AddUnit(const QString& type, const QString& model, const QString& price);
+  // Shows the basket in front (the machine window's "open the basket").
+  void Open();
   // Removes the grid's current row.
   void DeleteClick();
 

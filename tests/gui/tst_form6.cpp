@@ -65,6 +65,8 @@ class TestForm6 : public QObject {
     QCOMPARE(a, static_cast<QWidget*>(TheBasket()));
     TheBasket()->AddUnit(QStringLiteral("t"), QStringLiteral("m"), QStringLiteral("1"));
     a->close();
+    TheBasket()->Open();
+    QVERIFY(a->isVisible());
     QCOMPARE(CreateWindow(QStringLiteral("basket"), app), a);
     QCOMPARE(TheBasket()->Items().TotalText(), std::string("1"));
   }
