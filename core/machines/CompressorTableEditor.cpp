@@ -19,10 +19,6 @@ std::string CutName(const std::string& text, int n) {
   return Cp1251ToUtf8(bytes);
 }
 
-bool ReadInto(const std::string& path, CompressorPolyFile& out, std::string& error) {
-  return ReadPolyFile(path, out, error) != ReadStatus::Failed;
-}
-
 }  // namespace
 
 std::string PolyBlockLabel(int block) {
@@ -45,7 +41,7 @@ void CompressorTableEditor::SelectBlock(int block) {
 std::string CompressorTableEditor::FilePath() const { return root_ + kMachineFolder + PolyFileName(maker_); }
 
 bool CompressorTableEditor::Open(std::string& error) {
-  const bool ok = ReadInto(FilePath(), file_, error);
+  const bool ok = ReadPolyFile(FilePath(), file_, error) != ReadStatus::Failed;
   ListBlock();
   return ok;
 }
