@@ -1,5 +1,10 @@
 #include "gui/AppState.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+
+#include "gui/TForm6.h"
+
 namespace coolsel::gui {
 
 TLanguageTable& Lang() {
@@ -9,6 +14,16 @@ TLanguageTable& Lang() {
     return t;
   }();
   return table;
+}
+
+TForm6* TheBasket() {
+  static QPointer<TForm6> basket;
+  if (!basket) {
+    basket = new TForm6;
+    QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, basket.data(),
+                     [] { delete basket.data(); });
+  }
+  return basket.data();
 }
 
 }  // namespace coolsel::gui

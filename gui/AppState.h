@@ -9,6 +9,8 @@
 
 namespace coolsel::gui {
 
+class TForm6;
+
 // Background of the selection windows.
 inline const QColor ColorForm{218, 227, 242};
 // A picture panel whose choice is on / off.
@@ -18,5 +20,9 @@ inline const QColor ColorPanelOff{233, 240, 248};
 // The one language table of the program. It starts in Russian, so a window opened on its own
 // (coolsel --open NAME) has its captions before the launcher has ever set a language.
 TLanguageTable& Lang();
+
+// The one basket of the run ("Корзина"): made on first use, hidden when closed, deleted when the
+// application quits. The machine window's "add to basket" goes to its AddUnit slot.
+TForm6* TheBasket();
 
 }  // namespace coolsel::gui
