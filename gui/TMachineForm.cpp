@@ -1145,15 +1145,27 @@ bool TMachineForm::Printeasy(QPagedPaintDevice& device) {
   for (int c = 0; c < pg.StringGridList->columnCount(); ++c)
     out.Pair(pg.StringGridList->horizontalHeaderItem(c)->text(), Cell(pg.StringGridList, row, c));
   if (pg.details) {
-    // The chart as on screen, scaled to a third of the page width.
+    // The chart as on screen, half the page wide, its labels in the paint box's own font size;
+    // its grid may reach above the paint box's top, so the whole drawing is placed by its extent.
+    const ApplicationChart& chart = pg.details->chart;
+    double top = 0, bottom = 300;
+    for (const ChartLine& l : chart.gridLines)
+      for (double y : {l.from.y, l.to.y, l.labelAt.y - 12}) {
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
     const double scale = p.viewport().width() / 2.0 / 420.0;
-    out.NewPageIfNeeded(int(300 * scale));
+    const int height = int((bottom - top + 20) * scale);
+    out.NewPageIfNeeded(height);
     p.save();
-    p.translate(5 * out.w, out.y);
+    p.translate(5 * out.w, out.y - top * scale);
     p.scale(scale, scale);
-    PaintApplicationChart(p, pg.details->chart);
+    QFont chartFont = font;
+    chartFont.setPixelSize(11);
+    p.setFont(chartFont);
+    PaintApplicationChart(p, chart);
     p.restore();
-    out.y += int(300 * scale) + out.h;
+    out.y += height + out.h;
   }
   out.Line(QStringLiteral("ТЕХНИЧЕСКИЕ ХАРАКТЕРИСТИКИ"), 0, true);
   for (int r = 0; r < pg.StringGridTech->rowCount(); ++r)
