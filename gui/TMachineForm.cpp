@@ -34,6 +34,8 @@
 #include "gui/AppState.h"
 #include "gui/Dialogs.h"
 #include "gui/SelectionWindowBase.h"
+#include "gui/TForm2.h"
+#include "gui/TForm6.h"
 #include "gui/TFormDescription.h"
 #include "gui/TFormInfo.h"
 #include "gui/TForm7.h"
@@ -282,6 +284,11 @@ TMachineForm::TMachineForm(AppContext& app, MachineFormMode mode, QWidget* paren
     poly->setEnabled(WindowNames().contains(QStringLiteral("compressors")));
   }
   menuBar()->addAction(QStringLiteral("Выход"), this, &QWidget::close);
+
+  // Units go to the program's one basket.
+  connect(this, &TMachineForm::basketAdd, this,
+          [](const QString& type, const QString& model, const QString& price) { TheBasket()->AddUnit(type, model, price); });
+  connect(this, &TMachineForm::basketOpen, this, [] { TheBasket()->Open(); });
 
   connect(PageControl, &QTabWidget::currentChanged, this, &TMachineForm::PageChanged);
   SetEditableFields(MachinePage::Units);
@@ -1065,7 +1072,14 @@ CalculatorChoice TMachineForm::CurrentCalculatorChoice() const {
 }
 
 void TMachineForm::OpenRegistered(const QString& name, QPointer<QWidget>& window) {
-  if (!window) window = CreateWindow(name, app_);
+  if (!window) {
+    window = CreateWindow(name, app_);
+    // The list editor composes new rows from this window's calculator, while both are open.
+    if (auto* editor = qobject_cast<TForm2*>(window.data())) {
+      editor->SetCalculatorChoice([this] { return CurrentCalculatorChoice(); });
+      connect(this, &QObject::destroyed, editor, [editor] { editor->SetCalculatorChoice(nullptr); });
+    }
+  }
   if (!window) return;
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->show();

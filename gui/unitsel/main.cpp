@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include "gui/AppState.h"
+#include "gui/TForm2.h"
 #include "gui/TMachineForm.h"
 #include "gui/WindowRegistry.h"
 
@@ -50,29 +52,16 @@ int main(int argc, char** argv) {
   coolsel::gui::AppContext app;
   app.dataRoot = QDir(root).absolutePath();
 
-  // The main window first, then the windows of the unit lists, the compressor table, the basket
-  // that exist in this build, hidden.
+  // The main window first, then the windows of the unit lists and the compressor table, and the
+  // program's one basket, hidden; the machine window hands its units to that basket itself.
   coolsel::gui::TMachineForm form(app, coolsel::gui::MachineFormMode::Unitsel);
   std::vector<std::unique_ptr<QWidget>> windows;
-  QWidget* basket = nullptr;
-  for (const char* name : {"unitlisteditor", "compressors", "basket"})
+  for (const char* name : {"unitlisteditor", "compressors"})
     if (QWidget* w = coolsel::gui::CreateWindow(QString::fromLatin1(name), app)) {
+      if (auto* editor = qobject_cast<coolsel::gui::TForm2*>(w)) editor->SetUnitselMode(true);
       windows.emplace_back(w);
-      if (QLatin1String(name) == QLatin1String("basket")) basket = w;
     }
-  if (basket) {
-    QObject::connect(&form, &coolsel::gui::TMachineForm::basketOpen, basket, [basket] {
-      basket->show();
-      basket->raise();
-    });
-    // The basket takes units through its invokable Add(type, model, price) where it offers one.
-    if (basket->metaObject()->indexOfMethod("Add(QString,QString,QString)") >= 0)
-      QObject::connect(&form, &coolsel::gui::TMachineForm::basketAdd, basket,
-                       [basket](const QString& type, const QString& model, const QString& price) {
-                         QMetaObject::invokeMethod(basket, "Add", Q_ARG(QString, type), Q_ARG(QString, model),
-                                                   Q_ARG(QString, price));
-                       });
-  }
+  coolsel::gui::TheBasket();
   QApplication::setQuitOnLastWindowClosed(false);
   QObject::connect(&form, &coolsel::gui::TMachineForm::closed, &qapp, &QApplication::quit);
   form.show();
