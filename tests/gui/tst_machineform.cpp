@@ -16,6 +16,8 @@
 #include <QtTest>
 
 #include "SelectionWindowTesting.h"
+#include "gui/AppState.h"
+#include "gui/TForm6.h"
 #include "gui/TForm7.h"
 #include "gui/TForm8.h"
 #include "gui/TFormDescription.h"
@@ -123,10 +125,18 @@ class TestMachineForm : public QObject {
     QCOMPARE(form.EditTcond->isReadOnly(), computes);
     QCOMPARE(form.EditTevap->isReadOnly(), p == MachinePage::Chillers);
 
-    // A double click hands the row to the basket with the page's type text.
+    // A double click hands the row to the program's basket with the page's type text.
     QSignalSpy add(&form, &TMachineForm::basketAdd);
     const QTableWidget* g = form.page(p).StringGridList;
+    const auto quantity = [&] {
+      for (const Basket::Row& r : TheBasket()->Items().Rows())
+        if (r[Basket::kModel] == Cell(g, 0, 0).toStdString()) return std::stoi(r[Basket::kQty]);
+      return 0;
+    };
+    const int before = quantity();
     emit form.page(p).StringGridList->cellDoubleClicked(0, 0);
+    QCOMPARE(quantity(), before + 1);
+    QVERIFY(TheBasket()->isVisible());
     QCOMPARE(add.count(), 1);
     QCOMPARE(add[0][0].toString(), p == MachinePage::Units ? QStringLiteral("Компрессорно-конденсаторный агрегат")
                                                            : QStringLiteral("Компрессорно-ресиверный агрегат"));
