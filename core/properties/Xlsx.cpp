@@ -120,8 +120,10 @@ Zip OpenZip(std::string_view bytes, std::string& why) {
 
 // Unpacks one part whole. The sizes the directory declares are checked before anything is
 // allocated; libzip verifies the CRC when the read reaches the end of the part, so the read
-// always goes one byte past the declared size.
-bool ReadPart(zip_t* zip, zip_uint64_t index, const std::string& name, std::string& out, std::string& error) {
+// always goes one byte past the declared size. A part larger than `limit` (what is left of the
+// read's budget) is refused before anything is unpacked.
+bool ReadPart(zip_t* zip, zip_uint64_t index, const std::string& name, std::size_t limit, std::string& out,
+              std::string& error) {
   out.clear();
   const std::string what = "часть \"" + name + "\": ";
   zip_stat_t st;
@@ -139,7 +141,7 @@ bool ReadPart(zip_t* zip, zip_uint64_t index, const std::string& name, std::stri
     error = what + "зашифрована";
     return false;
   }
-  if (st.size > kMaxXlsxPartSize) {
+  if (st.size > std::min(kMaxXlsxPartSize, limit)) {
     error = what + "слишком велика (" + std::to_string(st.size) + " байт)";
     return false;
   }
@@ -217,6 +219,24 @@ const char* ParseWhy(pugi::xml_parse_status status) {
     case pugi::status_no_document_element: return "нет корневого элемента";
     default: return "разметка повреждена";
   }
+}
+
+// What pugixml allocates per node and per attribute on a 64-bit build (its node and attribute
+// structures; names and values stay in the parsed text).
+constexpr std::size_t kNodeBytes = 64, kAttributeBytes = 40;
+
+// An upper bound on the memory of the tree pugixml would build from `text`: every element,
+// comment, processing instruction or CDATA section starts with '<', a text node stands only where
+// something lies between a '>' and the next '<', and every attribute needs a '='.
+std::size_t TreeBytes(std::string_view text) {
+  std::size_t nodes = 2, attributes = 0;  // the document, and text after the last tag
+  char previous = '>';
+  for (const char ch : text) {
+    if (ch == '<') nodes += previous == '>' ? 1 : 2;
+    else if (ch == '=') ++attributes;
+    previous = ch;
+  }
+  return nodes * kNodeBytes + attributes * kAttributeBytes;
 }
 
 // Parses a part in place: `text` must outlive the document.
@@ -416,6 +436,9 @@ bool ReadXlsx(std::string_view bytes, const std::string& fileName, std::vector<X
     error = who + why;
     return false;
   }
+  // Every part unpacked and every tree built counts against one budget: the read keeps little of
+  // them (the cells), so the sum bounds what it can hold at once.
+  std::size_t budget = kMaxXlsxReadBudget;
   // Unpacks and parses one part into `doc` (whose text lives in `text`): 1 done, 0 absent and
   // not required, -1 refused with `error` set.
   auto part = [&](const std::string& name, std::string& text, pugi::xml_document& doc, bool required) -> int {
@@ -424,10 +447,19 @@ bool ReadXlsx(std::string_view bytes, const std::string& fileName, std::vector<X
       if (required) error = who + "нет части \"" + name + "\" — это не книга .xlsx";
       return required ? -1 : 0;
     }
-    if (!ReadPart(zip.get(), zip_uint64_t(index), name, text, why)) {
+    if (!ReadPart(zip.get(), zip_uint64_t(index), name, budget, text, why)) {
       error = who + why;
       return -1;
     }
+    const std::size_t cost = text.size() + TreeBytes(text);
+    if (cost > budget) {
+      error = who + "часть \"" + name + "\" слишком велика для разбора (" + std::to_string(text.size()) +
+              " байт разметки, около " + std::to_string(TreeBytes(text) >> 20) +
+              " МБ на ее дерево); книга с таблицами хладагента столько не занимает";
+      text.clear();
+      return -1;
+    }
+    budget -= cost;
     if (!ParsePart(text, doc, why)) {
       error = who + "часть \"" + name + "\" повреждена: " + why;
       return -1;
@@ -500,7 +532,7 @@ bool ReadXlsx(std::string_view bytes, const std::string& fileName, std::vector<X
 
 bool ReadXlsxFile(const std::string& path, std::vector<XlsxSheet>& sheets, std::string& error, int maxSheets) {
   std::string bytes;
-  switch (ReadWholeFile(path, bytes, error, std::size_t(256) << 20)) {
+  switch (ReadWholeFile(path, bytes, error, kMaxXlsxFileSize)) {
     case ReadStatus::Missing: error = "Книга \"" + path + "\" не найдена"; return false;
     case ReadStatus::Failed: return false;
     case ReadStatus::Ok: break;

@@ -5,7 +5,7 @@
 // The zip container is opened by libzip and the XML parts are parsed by pugixml. Nothing here
 // trusts the file: the number of parts and the unpacked size of each part are bounded from the
 // archive's directory before anything is unpacked, libzip verifies the CRC-32 of every part it
-// reads, and the XML parser expands only the predefined entities and character references (a
+// reads, the trees of the parts are held to a memory budget, and the XML parser expands only the predefined entities and character references (a
 // document type is skipped unread, so no entity it declares and no outside file is ever used).
 // A damaged or foreign file gives a one-line message naming it, never a crash.
 #pragma once
@@ -56,6 +56,13 @@ struct XlsxSheet {
 // workbooks have a dozen parts of at most a few megabytes.
 inline constexpr std::size_t kMaxXlsxPartSize = std::size_t(64) << 20;
 inline constexpr std::size_t kMaxXlsxParts = 65535;
+// The memory one read may spend on the parts it unpacks and the document trees it builds of
+// them, together (a tree is estimated from the part's text before it is built). A part of tens
+// of megabytes of tiny elements would take a gigabyte as a tree; it is refused instead, so a
+// read stays well under 256 MB whatever the file. A real refrigerant workbook needs a few MB.
+inline constexpr std::size_t kMaxXlsxReadBudget = std::size_t(128) << 20;
+// The largest workbook file ReadXlsxFile reads.
+inline constexpr std::size_t kMaxXlsxFileSize = std::size_t(64) << 20;
 
 // Reads the first `maxSheets` worksheets of a workbook image, in the workbook's order (chart
 // sheets are skipped). `fileName` only names the file in messages.

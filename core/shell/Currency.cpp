@@ -97,7 +97,16 @@ std::string CurrencyUrl(std::string_view endpoint, std::string_view date) {
 }
 
 std::vector<std::string> ParseCurrencyRates(std::string_view body) {
+  // Bounded before anything is built: a hostile answer of tiny elements would otherwise take
+  // some hundred bytes of tree per element.
+  if (body.size() > kCurrencyMaxAnswerBytes)
+    throw CurrencyError(kService + " прислал ответ больше " + std::to_string(kCurrencyMaxAnswerBytes) + " байт");
   const std::string text = ToUtf8(body, DeclaredEncoding(body));
+  std::size_t tags = 0;
+  for (const char ch : text) tags += ch == '<';
+  if (tags > kCurrencyMaxAnswerTags)
+    throw CurrencyError(kService + " прислал ответ из " + std::to_string(tags) + " элементов разметки, а не больше " +
+                        std::to_string(kCurrencyMaxAnswerTags) + "; такой ответ не читается");
   pugi::xml_document doc;
   // pugixml replaces only the five predefined and numeric character references, so declared
   // entities are never expanded; an answer with a DTD at all is refused, as the service never sends one.

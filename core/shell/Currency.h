@@ -16,7 +16,7 @@
 // - Lines are "Name = Value" for every child element of the top-level "ValCurs", in document
 //   order, values as the answer gives them (decimal comma kept).
 // - Every failure throws CurrencyError with one line a person can act on (HTTP status, time-out,
-//   not XML, no "ValCurs", too large, no connection, cancelled).
+//   not XML, no "ValCurs", too large or of too many elements, no connection, cancelled).
 #pragma once
 
 #include <atomic>
@@ -49,6 +49,11 @@ std::string CurrencyDate(int day, int month, int year);
 std::string CurrencyEndpoint(const char* variableValue);
 // The request address (a trailing "/" of the endpoint is dropped).
 std::string CurrencyUrl(std::string_view endpoint, std::string_view date);
+
+// What an answer may hold: a daily answer is about 10 kB of some 300 tags. Larger answers are
+// refused before a tree is built.
+inline constexpr std::size_t kCurrencyMaxAnswerBytes = std::size_t(4) << 20;
+inline constexpr std::size_t kCurrencyMaxAnswerTags = 100000;
 
 // The lines of an answer body (bytes as received).
 std::vector<std::string> ParseCurrencyRates(std::string_view body);
