@@ -3,6 +3,8 @@
 // Copeland Scroll units and the calculator. Input: edits of the two demo files laid end to end,
 // the catalogue first (Patch.h); flags bit 1 picks the level (low "zf", medium ""), bits 2-3 the
 // page; a cut inside the catalogue leaves the mass table whole.
+#include <algorithm>
+
 #include "MachineCommon.h"
 
 using namespace coolsel;

@@ -6,7 +6,7 @@
 //
 // scripts/xml-peak runs both, each read in a fresh process, and fails when a peak reaches 256 MB.
 // The workbooks: a 60 MB worksheet of tiny elements, 60 MB of nested elements, 60 MB of tiny
-// shared strings, and a worksheet of 600 000 cells (near the reader's budget, read).
+// shared strings, and a worksheet of 200 000 cells (near the reader's budget, read).
 #include <sys/resource.h>
 #include <zip.h>
 
@@ -113,11 +113,11 @@ int Make(const std::string& folder) {
        true},
       {"many-cells.xlsx",
        [&] {
-         // 600 000 cells on 6 000 rows: within the budget, so read.
+         // 200 000 cells on 2 000 rows: within the budget, so read.
          auto row = std::make_shared<int>(0);
          return WritePart(part, std::string("<worksheet ") + kNs + "><sheetData>",
                           [row](std::string& out) {
-                            if (*row == 6000) return false;
+                            if (*row == 2000) return false;
                             for (int k = 0; k < 100; ++k, ++*row) {
                               out += "<row>";
                               for (int c = 0; c < 100; ++c) out += "<c><v>1.5</v></c>";

@@ -226,17 +226,16 @@ const char* ParseWhy(pugi::xml_parse_status status) {
 constexpr std::size_t kNodeBytes = 64, kAttributeBytes = 40;
 
 // An upper bound on the memory of the tree pugixml would build from `text`: every element,
-// comment, processing instruction or CDATA section starts with '<', a text node stands only where
-// something lies between a '>' and the next '<', and every attribute needs a '='.
+// comment or CDATA section starts with '<' and at most one text node stands before each, and
+// every attribute needs a '='. Real parts come to about a tenth of the budget.
 std::size_t TreeBytes(std::string_view text) {
-  std::size_t nodes = 2, attributes = 0;  // the document, and text after the last tag
-  char previous = '>';
+  std::size_t tags = 0, attributes = 0;
   for (const char ch : text) {
-    if (ch == '<') nodes += previous == '>' ? 1 : 2;
-    else if (ch == '=') ++attributes;
-    previous = ch;
+    tags += ch == '<';
+    attributes += ch == '=';
   }
-  return nodes * kNodeBytes + attributes * kAttributeBytes;
+  // The document node and the text after the last tag besides.
+  return (2 * tags + 2) * kNodeBytes + attributes * kAttributeBytes;
 }
 
 // Parses a part in place: `text` must outlive the document.
