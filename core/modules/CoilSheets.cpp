@@ -84,6 +84,10 @@ void CoilSheetLines::Results() {
   s_.Add("Потребляемая мощность, кВт", f_.F(d_.CoilPower, 3, 2));
 }
 
+void CoilSheetLines::StandardCapacity() {
+  if (!fields_.StandardLabel.empty()) s_.Add(fields_.StandardLabel, fields_.StandardValue);
+}
+
 void CoilSheetLines::DesignLines(const char* typeLabel, bool ownFigures, bool fanCount) {
   if (!fields_.NoiseText.empty()) s_.Add("Уровень шума, дБа", fields_.NoiseText);
   s_.Add(typeLabel, d_.CoilNumber == 1 ? "плоский" : "V-образный");

@@ -34,6 +34,8 @@ struct CoilSheetFields {
   TTechar TechTable;
   std::string DateTime;  // the current date and time in the system's format
   char Sep = ',';        // the system's decimal separator
+  // The customer sheet's standard-capacity line (StandardSheetLine), left out while empty.
+  std::string StandardLabel, StandardValue;
 };
 
 // What the blocks print of a design besides its fan-coil fields: the rated liquid temperatures,
@@ -69,6 +71,8 @@ class CoilSheetLines {
   // "РЕЗУЛЬТАТЫ": capacity, liquid inlet and outlet, air flow, liquid flow, air, liquid and
   // header pressure drops, power input.
   void Results();
+  // The customer sheet's "Номинальная производительность (EN …)" line, when the window gave one.
+  void StandardCapacity();
   // The result lines after the power input: noise, `typeLabel` (flat or V-shaped by the coil
   // count), dimensions, area, volume, mass, connections, fan count and price; an empty line.
   // With `ownFigures` the area and volume are the model's own, not the catalogue's; without

@@ -46,6 +46,7 @@ Sheet DesignSheet(const CNSheetData& data, bool customer) {
     s.Add("Потери давления по воздуху, Па", f.F(d.APD, 4, 1));
     s.Add("Потери давления по хладагенту общие, кПа", f.F(d.LPD / 1000, 4, 1));
     s.Add("Общая потребляемая мощность, кВт", f.F(d.CoilPower, 3, 2));
+    b.StandardCapacity();
     b.DesignLines("Тип охладителя", true, false);
     b.CoilConstruction();
     b.FanBlock("Количество вентиляторов в конденсаторе, шт");

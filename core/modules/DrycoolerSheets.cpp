@@ -20,6 +20,7 @@ Sheet DesignSheet(const DCSheetData& data, bool customer) {
   if (customer) s.Empty();
   b.Inputs();
   b.Results();
+  if (customer) b.StandardCapacity();
   b.DesignLines("Тип охладителя");
   if (!customer) b.CoilBlock();
   b.FanBlock("Количество вентиляторов в драйкулере, шт");

@@ -23,6 +23,7 @@ void CustomerResults(CoilSheetLines& b, const LCSheetData& data) {
   s.Add("Количество отведенной влаги, г/сек", f.F(d.lostwatermassCoil * 1000, 4, 1));
   s.Add("Потери давления в коллекторах, входных и выходных патрубках, кПа", f.F(d.HPD / 1000, 4, 1));
   s.Add("Потребляемая мощность, кВт", f.F(d.CoilPower, 3, 2));
+  b.StandardCapacity();
 }
 
 // The working sheet, or with `customer` the customer sheet, of the configured design.
