@@ -77,7 +77,7 @@ CondenseCatalogue LoadCondenseCatalogue(const CondenseArgs& a, const Context& ct
 void RefuseCondenseRange(const CondenseInputs& in) {
   std::string lines;
   for (const std::string& m : CondenseRangeMessages(in)) lines += m + "\n";
-  if (!lines.empty()) throw InputLines(lines);
+  if (!lines.empty()) throw InputError(lines);
 }
 
 CoolerInputs CoolerInputsOf(const CoolerArgs& a) {
@@ -133,13 +133,13 @@ CoolersMass LoadCoolers(const CoolerArgs& a, const Context& ctx) {
   CoolersMass coolers;
   std::string error, note;
   if (ReadCoolerTable(length, table, coolers, error, &note) == ReadStatus::Failed) throw FileError(error);
-  if (!note.empty()) std::cerr << "coolsel-cli: внимание: " << note << "\n";
+  if (!note.empty()) PrintWarning(note);
   return coolers;
 }
 
 void RefuseCoolerChecks(const CoolerInputs& in) {
   const coolsel::InputChecks checks = CoolerCheckInputs(in);
-  if (checks.Failed()) throw InputLines(checks.Failures());
+  if (checks.Failed()) throw InputError(checks.Failures());
 }
 
 }  // namespace coolsel::cli

@@ -29,7 +29,7 @@ void AddCondenseOptions(CLI::App& cmd, CondenseArgs& a);
 CondenseInputs CondenseInputsOf(const CondenseArgs& a);
 // The catalogue of --file or the data root; a file that cannot be read is a FileError.
 CondenseCatalogue LoadCondenseCatalogue(const CondenseArgs& a, const Context& ctx);
-// The range messages, one a line: an InputLines error when there is any.
+// The range messages: an InputError with every one when there is any.
 void RefuseCondenseRange(const CondenseInputs& in);
 
 struct CoolerArgs {
@@ -47,7 +47,7 @@ void AddCoolerOptions(CLI::App& cmd, CoolerArgs& a);
 CoolerInputs CoolerInputsOf(const CoolerArgs& a);
 // The catalogue of --length/--table or the data root (a short table noted on standard error).
 CoolersMass LoadCoolers(const CoolerArgs& a, const Context& ctx);
-// The failed checks, one a line: an InputLines error when there is any.
+// The failed checks: an InputError with every one when there is any.
 void RefuseCoolerChecks(const CoolerInputs& in);
 
 }  // namespace coolsel::cli

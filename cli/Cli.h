@@ -23,22 +23,24 @@ struct Context {
 // Exit codes: 0 done, 2 invalid input (options, values, names), 3 a file that cannot be read.
 enum ExitCode { kExitOk = 0, kExitInput = 2, kExitFile = 3 };
 
-// A command reports bad input or a bad file by throwing this; main prints the one-line message
-// on standard error and exits with the code.
+// A command reports bad input or a bad file by throwing this; main prints the message on one
+// line of standard error (PrintError) and exits with the code.
 struct Error : std::runtime_error {
   explicit Error(const std::string& message, int exitCode = kExitInput)
       : std::runtime_error(message), code(exitCode) {}
   int code;
-  bool lines = false;  // the message is several lines to print as they are
 };
 inline Error InputError(const std::string& message) { return Error(message, kExitInput); }
 inline Error FileError(const std::string& message) { return Error(message, kExitFile); }
-// Failed checks of a window, each text on its own line of standard error, without a prefix.
-inline Error InputLines(const std::string& lines) {
-  Error e(lines, kExitInput);
-  e.lines = true;
-  return e;
-}
+
+// Standard error. Every line coolsel-cli writes there starts with "coolsel-cli: ", whichever
+// command writes it, so a script can tell the program's words from those of the shell around it.
+// An error: the whole message on one line (several failed checks joined by "; ").
+void PrintError(const std::string& message);
+// A warning, the command goes on: each line of `message` after "coolsel-cli: внимание: ".
+void PrintWarning(const std::string& message);
+// A note of the run (a model's message, an empty result): each line after "coolsel-cli: ".
+void PrintNote(const std::string& message);
 
 // Commands register themselves from their own file:
 //   static const bool reg = coolsel::cli::RegisterCommands(20, [](CLI::App& app, Context& ctx) { ... });

@@ -22,11 +22,14 @@ std::string Bracketed(double v) { return " [" + FormatGeneral(v, '.') + "]"; }
 
 // --- The design ---
 
-bool DesignFileChosen(const DesignSource& s) {
+bool DesignFileChosen(DesignSource& s, const Context& ctx) {
+  const bool entry = s.index || !s.name.empty();
+  if (s.design.empty() && s.list.empty() && entry && !s.startList.empty()) s.list = ctx.path(s.startList);
   if (s.design.empty() == s.list.empty())
-    throw InputError("укажите проект: --design FILE или --list FILE с --index N или --name NAME");
+    throw InputError("укажите проект: --design FILE или --index N или --name NAME (из --list FILE, иначе из " +
+                     Quoted(s.startList) + ")");
   if (!s.design.empty()) {
-    if (s.index || !s.name.empty()) throw InputError("--index и --name относятся к --list");
+    if (entry) throw InputError("--index и --name относятся к --list");
     return true;
   }
   if (s.index.has_value() == !s.name.empty())
@@ -154,9 +157,10 @@ CLI::App& AddRateCommand(CLI::App& app, const std::string& group, const std::str
 }
 
 void AddDesignOptions(CLI::App& cmd, DesignSource& s, const std::string& designHelp,
-                      const std::string& listHelp) {
+                      const std::string& listHelp, const std::string& startList) {
+  s.startList = startList;
   cmd.add_option("--design", s.design, designHelp);
-  cmd.add_option("--list", s.list, listHelp);
+  cmd.add_option("--list", s.list, listHelp + "; with --index or --name alone, " + startList + " of the data root");
   cmd.add_option("--index", s.index, "Position in the list, from 0");
   cmd.add_option("--name", s.name, "Name in the list");
 }
@@ -288,12 +292,12 @@ void InputChecks::finish() {
     failures.pop_back();
     throw InputError(failures);
   }
-  if (!warnings.empty()) std::cerr << warnings;
+  if (!warnings.empty()) PrintWarning(warnings);
 }
 
 void FinishChecks(const coolsel::InputChecks& checks) {
   if (checks.Failed()) throw InputError(checks.Message());
-  if (!checks.Message().empty()) std::cerr << checks.Message();
+  if (!checks.Message().empty()) PrintWarning(checks.Message());
 }
 
 LiquidDerived DerivedOf(const std::string& derive) {
@@ -305,8 +309,8 @@ LiquidDerived DerivedOf(const std::string& derive) {
 
 void WarnUnsettled(bool converged) {
   if (!converged)
-    std::cerr << "coolsel-cli: внимание: температура по балансу с требуемой производительностью не "
-                 "установилась, взято последнее приближение\n";
+    PrintWarning("температура по балансу с требуемой производительностью не установилась, взято "
+                 "последнее приближение");
 }
 
 // --- Selection from a list ---
@@ -399,7 +403,7 @@ void PutUnitResults(Json& out, const FanCoilProperty& d, double inletVolume, dou
 MessageSink RateMessages::sink() {
   return [this](const std::string& m) {
     list.push_back(m);
-    std::cerr << "coolsel-cli: " << m << "\n";
+    PrintNote(m);
   };
 }
 

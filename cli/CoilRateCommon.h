@@ -16,6 +16,7 @@
 #include "engines/FanCatalogue.h"
 #include "engines/FanCoil.h"
 #include "numerics/BinaryIO.h"
+#include "modules/NamedList.h"
 #include "modules/SelectionCommon.h"
 #include "modules/SelectionSkeleton.h"
 #include "properties/Liquid.h"
@@ -32,11 +33,15 @@ struct DesignSource {
   std::string list;    // or a list file with one of:
   std::optional<int> index;
   std::string name;
+  // The family's start list below the data root: the list of --index or --name without --list,
+  // as the family's window opens with it.
+  std::string startList;
 };
 
-// Refuses a choice that is not exactly one of --design FILE or --list FILE with one of --index N
-// or --name NAME (InputError); true for a design file.
-bool DesignFileChosen(const DesignSource& s);
+// Refuses a choice that is not exactly one of --design FILE or --index N / --name NAME (with
+// --list FILE or the start list) (InputError); true for a design file. An entry asked for
+// without --list gets `s.list` set to the start list of the data root.
+bool DesignFileChosen(DesignSource& s, const Context& ctx);
 
 // The fan catalogue of the data root (empty when missing).
 FanArray LoadFans(const Context& ctx);
@@ -53,28 +58,27 @@ void ReadCoilDesign(const DesignFile& f, const Context& ctx, LiquidCoilProperty&
 // Dimentions, InOutDimentions.
 void ReadFanCoilFields(const DesignFile& f, const Context& ctx, FanCoilProperty& d);
 
-// The entry of a list chosen by --index or --name; `find` gives the index of a name or -1, `what`
-// names the kind of design in the message.
-template <class List, class Find>
-typename List::value_type PickFromList(const List& list, const DesignSource& s, const char* what,
-                                       Find&& find) {
+// The entry of a list chosen by --index or --name; `what` names the kind of design in the
+// message.
+template <class List>
+typename List::value_type PickFromList(const List& list, const DesignSource& s, const char* what) {
   if (s.index) {
     if (*s.index < 0 || std::size_t(*s.index) >= list.size())
       throw InputError("--index " + std::to_string(*s.index) + ": в списке " + Quoted(s.list) + " " +
                        std::to_string(list.size()) + " записей (номера с 0)");
     return list[std::size_t(*s.index)];
   }
-  const int i = find(list, s.name);
+  const int i = FindByName(list, s.name);
   if (i < 0) throw InputError(std::string(what) + " " + Quoted(s.name) + " не найден в списке " + Quoted(s.list));
   return list[std::size_t(i)];
 }
 
 // PickFromList on the list file s.list, read by `read` (as ReadDCListFile); a missing list or one
 // that cannot be read is a FileError.
-template <class List, class Find>
+template <class List>
 typename List::value_type PickFromListFile(const DesignSource& s,
                                            ReadStatus (*read)(const std::string&, List&, std::string&),
-                                           const char* what, Find&& find) {
+                                           const char* what) {
   List list;
   std::string error;
   switch (read(s.list, list, error)) {
@@ -82,17 +86,16 @@ typename List::value_type PickFromListFile(const DesignSource& s,
     case ReadStatus::Missing: throw FileError("список " + Quoted(s.list) + " не найден");
     case ReadStatus::Failed: throw FileError(error);
   }
-  return PickFromList(list, s, what, find);
+  return PickFromList(list, s, what);
 }
 
 // The design chosen by `s`: read by `fromFile` from the design file, or PickFromListFile.
-template <class Design, class List, class Find>
-Design LoadDesign(const DesignSource& s, const Context& ctx,
+template <class Design, class List>
+Design LoadDesign(DesignSource s, const Context& ctx,
                   Design (*fromFile)(const std::string&, const Context&),
-                  ReadStatus (*read)(const std::string&, List&, std::string&), const char* what,
-                  Find&& find) {
-  if (DesignFileChosen(s)) return fromFile(s.design, ctx);
-  return PickFromListFile(s, read, what, find);
+                  ReadStatus (*read)(const std::string&, List&, std::string&), const char* what) {
+  if (DesignFileChosen(s, ctx)) return fromFile(s.design, ctx);
+  return PickFromListFile(s, read, what);
 }
 
 // --- The conditions ---
@@ -130,9 +133,9 @@ struct RateCommandArgs {
 CLI::App& AddRateCommand(CLI::App& app, const std::string& group, const std::string& groupHelp,
                          const std::string& rateHelp);
 
-// --design, --list, --index, --name.
+// --design, --list, --index, --name; `startList` is the family's start list below the data root.
 void AddDesignOptions(CLI::App& cmd, DesignSource& s, const std::string& designHelp,
-                      const std::string& listHelp);
+                      const std::string& listHelp, const std::string& startList);
 // --tair, --rh, --alt, --liquid, --conc, --tliq-in, --tliq-out, --flow, --duty, --derive,
 // --distance, starting from the window's defaults.
 void AddConditionOptions(CLI::App& cmd, RateConditions& c, const ConditionDefaults& d);
@@ -292,7 +295,7 @@ void PrintRun(const std::vector<Design>& list, const SelectionRun<Step>& run,
               const std::vector<std::array<std::string, N>>& grid,
               const std::array<const char*, N>& headings, Fields&& fields, const char* (*text)(Step),
               Detail&& detail, bool explain, const Context& ctx) {
-  for (const std::string& m : run.Messages) std::cerr << "coolsel-cli: " << m << "\n";
+  for (const std::string& m : run.Messages) PrintNote(m);
   Json rows = Json::array();
   for (int r = 0; r < run.Rows(); ++r) {
     Json row;

@@ -32,9 +32,7 @@ void ReadCondenserDesign(const DesignFile& f, const Context& ctx, CondProperty& 
 }  // namespace
 
 CondProperty LoadCondenser(DesignSource s, const Context& ctx) {
-  // Only an entry asked for: the start list of the condenser window.
-  if (s.design.empty() && s.list.empty() && (s.index || !s.name.empty())) s.list = ctx.path(kCNListMain);
-  if (!DesignFileChosen(s)) return PickFromListFile(s, ReadCNListFile, "конденсатор", FindCondenser);
+  if (!DesignFileChosen(s, ctx)) return PickFromListFile(s, ReadCNListFile, "конденсатор");
   const DesignFile f = DesignFile::Load(s.design);
   const TRef none;
   CondProperty d(f.geometry(), f.has("FinningRecord") ? f.text("FinningRecord") : std::string(), none, {});

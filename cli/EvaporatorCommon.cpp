@@ -182,16 +182,9 @@ MainProperty ReadSTEvDesignFile(const std::string& path) {
   return d;
 }
 
-MainProperty LoadSTEvDesign(const DesignSource& s) {
-  if (DesignFileChosen(s)) return ReadSTEvDesignFile(s.design);
-  STEvList list;
-  std::string error;
-  switch (ReadSTEvListFile(s.list, list, error)) {
-    case ReadStatus::Ok: break;
-    case ReadStatus::Missing: throw FileError("список " + Quoted(s.list) + " не найден");
-    case ReadStatus::Failed: throw FileError(error);
-  }
-  MainProperty d = PickFromList(list, s, "испаритель", FindSTEvaporator);
+MainProperty LoadSTEvDesign(DesignSource s, const Context& ctx) {
+  if (DesignFileChosen(s, ctx)) return ReadSTEvDesignFile(s.design);
+  MainProperty d = PickFromListFile(s, ReadSTEvListFile, "испаритель");
   const std::string why = CheckSTEvDesign(d);
   if (!why.empty()) throw InputError("испаритель " + Quoted(d.Name) + " из " + Quoted(s.list) + ": " + why);
   return d;

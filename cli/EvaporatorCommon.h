@@ -65,9 +65,9 @@ std::string CheckSTEvDesign(const MainProperty& d);
 // derived as the window derives them when absent. Bad values are FileErrors naming the key.
 MainProperty ReadSTEvDesignFile(const std::string& path);
 
-// The design of --design (a design file) or of --list with --index or --name; a list entry the
-// model cannot take is an InputError.
-MainProperty LoadSTEvDesign(const DesignSource& s);
+// The design of --design (a design file) or of --index or --name in --list or the start list; a
+// list entry the model cannot take is an InputError.
+MainProperty LoadSTEvDesign(DesignSource s, const Context& ctx);
 
 // The design rated by `method` ("zone": MainSolve, "element": MSolve) under the setup's
 // conditions; a rating that cannot run at all (code 1) is an InputError.

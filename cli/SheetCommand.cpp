@@ -21,7 +21,7 @@ void AddSheetOptions(CLI::App& cmd, SheetOptions& o) {
 }
 
 void PrintWarnings(const std::vector<std::string>& messages) {
-  for (const std::string& m : messages) std::cerr << "coolsel-cli: внимание: " << m << "\n";
+  for (const std::string& m : messages) PrintWarning(m);
 }
 
 void SetTableTexts(SelectionTableTexts& t, const LiquidCoilConditions& in, double rh, const liq& chosen,
@@ -34,7 +34,7 @@ void SetTableTexts(SelectionTableTexts& t, const LiquidCoilConditions& in, doubl
 }
 
 void WarnSheetNotRated() {
-  std::cerr << "coolsel-cli: внимание: расчет остановлен, лист показывает значения до расчета\n";
+  PrintWarning("расчет остановлен, лист показывает значения до расчета");
 }
 
 void SetRatedFieldTexts(CoilSheetFields& f, const FanCoilProperty& d, std::optional<double> noise) {

@@ -25,7 +25,7 @@ void Select(const CoolerArgs& a, const Context& ctx) {
   CoolersMass coolers = LoadCoolers(a, ctx);
 
   const CoolerSelection s = CoolerSelect(coolers, in, kSep);
-  if (s.Rows.empty()) std::cerr << kCoolerNoneMessage << "\n";
+  if (s.Rows.empty()) PrintNote(kCoolerNoneMessage);
   const bool dpColumn = in.Series[kRZM] || in.Series[kVYH];
   const auto headers = CoolerGridHeaders(dpColumn ? kCoolerDpHeader : kCoolerThrowHeader);
   const int columns = in.T0Limits ? kCoolerGridColumns - 1 : kCoolerGridColumns;

@@ -150,8 +150,7 @@ const bool reg = RegisterCommands(75, [](CLI::App& app, Context& ctx) {
                    "Design file (JSON): CoilNumber, DiamInColl, DiamOutColl, DiamInlet, DiamOutlet, "
                    "InletNumber, OutletNumber, FinningRecord, TypeCN, AirFlowx or FanNumber with "
                    "FanName or FanProp, ... and Geom",
-                   std::string("Condenser list file (.CNList); with --index or --name alone, ") + kCNListMain +
-                       " of the data root");
+                   "Condenser list file (.CNList)", kCNListMain);
   Conditions& c = a->cond;
   rate->add_option("--ref", c.ref, "Refrigerant name (Refdata/mass<NAME>.ref); the window's 7th by default");
   rate->add_option("--tair", c.tair, "Air inlet temperature (tAirIn), C")->capture_default_str();

@@ -69,8 +69,7 @@ const bool reg = RegisterCommands(76, [](CLI::App& app, Context& ctx) {
       "interface language");
   AddDesignOptions(*cmd, a->source,
                    "Design file (JSON), as for condenser rate",
-                   std::string("Condenser list file (.CNList); with --index or --name alone, ") + kCNListMain +
-                       " of the data root");
+                   "Condenser list file (.CNList)", kCNListMain);
   AddCondenserConditionOptions(*cmd, a->cond);
   AddSheetOptions(*cmd, a->sheet);
   cmd->callback([&ctx, a] { PrintObject(WriteSheet(*a, ctx), ctx, std::cout); });

@@ -1,7 +1,8 @@
 // coolsel-cli drycooler rate: one dry cooler rated the way the dry-cooler window's "Расчет" does
-// it. The design comes from a design file (JSON) or from a dry-cooler list; the conditions are
-// the window's fields with its initial values as defaults, and the one derived liquid quantity is
-// first set from the energy balance with the required duty, as the window does on every change.
+// it. The design comes from a design file (JSON) or from a dry-cooler list (the start list when
+// only --index or --name is given); the conditions are the window's fields with its initial
+// values as defaults, and the one derived liquid quantity is first set from the energy balance
+// with the required duty, as the window does on every change.
 // Results are printed under the model's field names in the model's units (W, m³/s, kg/s, Pa, °C).
 #include <iostream>
 #include <memory>
@@ -38,7 +39,7 @@ DrycoolerProperty DesignFromFile(const std::string& path, const Context& ctx) {
 // --- The rating ---
 
 Json Rate(const DesignSource& source, const RateConditions& c, const Context& ctx) {
-  DrycoolerProperty d = LoadDesign(source, ctx, DesignFromFile, ReadDCListFile, "драйкулер", FindDrycooler);
+  DrycoolerProperty d = LoadDesign(source, ctx, DesignFromFile, ReadDCListFile, "драйкулер");
   const std::vector<liq> liquids = LoadLiquids(ctx);
   const liq& chosen = ChooseLiquid(liquids, c.liquid, ctx);
 
@@ -87,7 +88,7 @@ const bool reg = RegisterCommands(70, [](CLI::App& app, Context& ctx) {
   AddDesignOptions(*rate, a->source,
                    "Design file (JSON): the catalogue fields (CoilNumber, DiamColl, DiamInOutlet, "
                    "InletNumber, AirFlowx or FanNumber with FanName or FanProp, ...) and Geom",
-                   "Dry-cooler list file (.DCList)");
+                   "Dry-cooler list file (.DCList)", kDCListMain);
   AddConditionOptions(*rate, a->cond, kDefaults);
   rate->callback([&ctx, a] { PrintObject(Rate(a->source, a->cond, ctx), ctx, std::cout); });
 });

@@ -34,15 +34,15 @@ struct SheetArgs {
   SheetOptions sheet;
 };
 
-DrycoolerProperty LoadDesign(const DesignSource& s, const Context& ctx) {
-  if (DesignFileChosen(s)) {
+DrycoolerProperty LoadDesign(DesignSource s, const Context& ctx) {
+  if (DesignFileChosen(s, ctx)) {
     const DesignFile f = DesignFile::Load(s.design);
     DrycoolerProperty d;
     ReadCoilDesign(f, ctx, d);
     d.TypeDC = f.has("TypeDC") ? f.text("TypeDC") : TypeCodeForCoils(d.CoilNumber);
     return d;
   }
-  return PickFromListFile(s, ReadDCListFile, "драйкулер", FindDrycooler);
+  return PickFromListFile(s, ReadDCListFile, "драйкулер");
 }
 
 // The window's state when it prints: conditions, the rated design and the fields the sheet quotes.
@@ -86,7 +86,7 @@ DCSheetData Prepare(const SheetArgs& a, const Context& ctx) {
     while (!m.empty() && m.back() == '\n') m.pop_back();
     throw InputError(m);
   }
-  if (!checks.Message().empty()) std::cerr << checks.Message();
+  if (!checks.Message().empty()) PrintWarning(checks.Message());
 
   d.DecimalSeparator = kSep;
   if (SheetKindOf<DCSheetKind>(a.sheet.kind) == DCSheetKind::Table) {
@@ -124,7 +124,7 @@ const bool reg = RegisterCommands(71, [](CLI::App& app, Context& ctx) {
       "configured design after its rating. The sheets of this window are Russian in either "
       "interface language");
   AddDesignOptions(*cmd, a->source,
-                   "Design file (JSON), as for drycooler rate", "Dry-cooler list file (.DCList)");
+                   "Design file (JSON), as for drycooler rate", "Dry-cooler list file (.DCList)", kDCListMain);
   AddConditionOptions(*cmd, a->cond, kDefaults);
   AddSheetOptions(*cmd, a->sheet);
   cmd->callback([&ctx, a] { PrintObject(WriteSheet(*a, ctx), ctx, std::cout); });

@@ -1,7 +1,7 @@
 // coolsel-cli evaporator rate: one shell-and-tube evaporator rated the way the evaporator
 // window does it, by the zone rating ("Расчет", the catalogue search) or by the element rating
 // (the detailed check). The design comes from a design file (JSON, the MainProperty fields) or
-// from an evaporator list file; the conditions are the window's fields with its initial values as
+// from an evaporator list file (the start list when only --index or --name is given); the conditions are the window's fields with its initial values as
 // defaults and its checks. Results are printed under the model's field names in the model's
 // units (W, kg/s, Pa, m/s, °C, W/(m²·K), m², m³, kg); --report adds the technical sheet.
 #include <iostream>
@@ -39,7 +39,7 @@ Json ElementRows(const STEvProperty& e) {
 }
 
 void Rate(const RateArgs& a, const Context& ctx) {
-  const MainProperty design = LoadSTEvDesign(a.source);
+  const MainProperty design = LoadSTEvDesign(a.source, ctx);
   const std::unique_ptr<EvapSetup> setup = PrepareEvapConditions(a.cond, ctx);
 
   STEvProperty e = RateSTEvDesign(design, *setup, a.method);
@@ -49,7 +49,7 @@ void Rate(const RateArgs& a, const Context& ctx) {
   PutInputs(out, *setup);
   PutResults(out, e, a.method);
   if (!setup->warnings.empty()) out["warnings"] = setup->warnings;
-  if (e.codemistake != 0) std::cerr << e.messmistake << "\n";
+  if (e.codemistake != 0) PrintWarning(e.messmistake);
 
   Json sheet = Json::array();
   if (!a.report.empty()) {
@@ -90,7 +90,7 @@ const bool reg = RegisterCommands(80, [](CLI::App& app, Context& ctx) {
                    "Design file (JSON): the MainProperty fields in SI units (Ntubex, NRowsx, NPassesX, "
                    "CircuitX, TubeLength, DnarX, WallTickX, Sdx, Sfx, NBaffles, FirstBaffleDistance, ...); "
                    "absent fields keep the configuration tab's initial values",
-                   "Evaporator list file (STEvaparators/STEvaparators/Main.STEvList, .STEvList)");
+                   "Evaporator list file (.STEvList)", kSTEvListMain);
   AddEvapConditionOptions(*rate, a->cond);
   rate->add_option("--method", a->method, "Rating: zone or element")
       ->check(CLI::IsMember({"zone", "element"}))

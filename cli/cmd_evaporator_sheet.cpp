@@ -24,10 +24,10 @@ struct SheetArgs {
 };
 
 Json WriteReport(const SheetArgs& a, const Context& ctx) {
-  const MainProperty design = LoadSTEvDesign(a.source);
+  const MainProperty design = LoadSTEvDesign(a.source, ctx);
   const std::unique_ptr<EvapSetup> setup = PrepareEvapConditions(a.cond, ctx);
   STEvProperty e = RateSTEvDesign(design, *setup, a.method);
-  if (e.codemistake != 0) std::cerr << "coolsel-cli: внимание: " << e.messmistake << "\n";
+  if (e.codemistake != 0) PrintWarning(e.messmistake);
   const int lang = a.sheet.lang == "en" ? 1 : 0;
   const char sep = lang == 1 ? '.' : ',';
   const TTechar report = a.sheet.kind == "full" ? e.fullReport(lang, sep) : e.shortReport(lang, sep);
@@ -48,7 +48,7 @@ const bool reg = RegisterCommands(83, [](CLI::App& app, Context& ctx) {
       "\"Пром распечатка\") report in Russian or English (--lang)");
   AddDesignOptions(*cmd, a->source,
                    "Design file (JSON): the MainProperty fields in SI units, as for evaporator rate",
-                   "Evaporator list file (.STEvList)");
+                   "Evaporator list file (.STEvList)", kSTEvListMain);
   AddEvapConditionOptions(*cmd, a->cond);
   cmd->add_option("--method", a->method, "Rating: zone or element")
       ->check(CLI::IsMember({"zone", "element"}))

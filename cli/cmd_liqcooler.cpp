@@ -1,6 +1,6 @@
 // coolsel-cli liqcooler rate: one liquid (brine) air cooler rated the way the liquid-cooler
 // window's "Расчет" does it. The design comes from a design file (JSON) or from a liquid-cooler
-// list; the conditions are the window's fields with its initial values as defaults, and the one
+// list (the start list when only --index or --name is given); the conditions are the window's fields with its initial values as defaults, and the one
 // derived liquid quantity is first set from the liquid's energy balance with the required duty,
 // as the window does on every change. Results are printed under the model's field names in the
 // model's units (W, m³/s, kg/s, Pa, °C, fractions).
@@ -105,7 +105,7 @@ void AddLiqcoolerRateOptions(CLI::App& cmd, LiqcoolerRateArgs& a) {
                    "Design file (JSON): the dry-cooler design fields (CoilNumber, DiamColl, "
                    "DiamInOutlet, InletNumber, AirFlowx or FanNumber with FanName or FanProp, ...), "
                    "Geom, and SeriaDC, DefrostPower, StreamLenght, DefrostPrice",
-                   "Liquid-cooler list file (LiqCoolers/LiqCoolers/Main.DCList, .LCList)");
+                   "Liquid-cooler list file (.DCList, .LCList)", kLCListMain);
   AddConditionOptions(cmd, a.cond, kDefaults);
   cmd.add_option("--frost", a.frost, "Frost (ice) layer on the fins, mm")->capture_default_str();
 }
@@ -113,7 +113,7 @@ void AddLiqcoolerRateOptions(CLI::App& cmd, LiqcoolerRateArgs& a) {
 void PrepareLiqcooler(LiqcoolerRating& r, const LiqcoolerRateArgs& a, const Context& ctx) {
   const RateConditions& c = a.cond;
   LiqcoolerProperty& d = r.Design;
-  d = LoadDesign(a.source, ctx, DesignFromFile, ReadLCListFile, "воздухоохладитель", FindLiqcooler);
+  d = LoadDesign(a.source, ctx, DesignFromFile, ReadLCListFile, "воздухоохладитель");
   const std::vector<liq> liquids = LoadLiquids(ctx);
   r.Liquid = ChooseLiquid(liquids, c.liquid, ctx);
 

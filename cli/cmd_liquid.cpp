@@ -100,7 +100,7 @@ const bool reg = RegisterCommands(20, [](CLI::App& app, Context& ctx) {
     if (x.atribute == kLiqSolution && args->conc.empty())
       throw InputError("\"" + x.Name + "\" — раствор: укажите концентрацию --conc");
 
-    TLiquid L(x, [](const std::string& m) { std::cerr << "coolsel-cli: " << m << "\n"; });
+    TLiquid L(x, [](const std::string& m) { PrintNote(m); });
     Json out{{"Name", x.Name}, {"NameEng", x.NameEng}};
     if (x.atribute == kLiqSolution) out["Concentration"] = p;
     out["t"] = t;
@@ -122,8 +122,8 @@ const bool reg = RegisterCommands(20, [](CLI::App& app, Context& ctx) {
     // The tables hold no values below freezing: the engine answers from the nearest valid
     // cells there, which is worth a word.
     if (x.atribute != kLiqSinglePoint && std::min(t, t2) < out["FrozenPoint"].get<double>())
-      std::cerr << "coolsel-cli: внимание: температура ниже точки замерзания ("
-                << FormatGeneral(out["FrozenPoint"].get<double>(), '.') << " °C)\n";
+      PrintWarning("температура ниже точки замерзания (" + FormatGeneral(out["FrozenPoint"].get<double>(), '.') +
+                   " °C)");
     PrintObject(out, ctx, std::cout);
   });
 });

@@ -22,14 +22,6 @@ std::string ProgramFolder() {
   return ec ? std::string(".") : p.parent_path().string();
 }
 
-// Every failure is reported on one line of standard error: several failed checks are joined.
-std::string OneLine(std::string s) {
-  while (!s.empty() && s.back() == '\n') s.pop_back();
-  // Messages that already end in ";" (the temperature checks do) keep just the one.
-  for (std::size_t i; (i = s.find('\n')) != std::string::npos;)
-    s.replace(i, 1, i > 0 && s[i - 1] == ';' ? " " : "; ");
-  return s;
-}
 }  // namespace
 
 bool RegisterCommands(int order, CommandSetup setup) {
@@ -70,18 +62,16 @@ int main(int argc, char** argv) {
   } catch (const CLI::CallForVersion& e) {
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
-    std::cerr << "coolsel-cli: " << OneLine(e.what()) << " (see --help)\n";
+    std::string m = e.what();
+    while (!m.empty() && m.back() == '\n') m.pop_back();
+    PrintError(m + " (see --help)");
     return kExitInput;
   } catch (const Error& e) {
-    if (e.lines) {
-      std::cerr << e.what();
-      return e.code;
-    }
-    std::cerr << "coolsel-cli: " << OneLine(e.what()) << "\n";
+    PrintError(e.what());
     return e.code;
   } catch (const std::exception& e) {
     // A fault of the program itself, not of the input: still one line, never an abort.
-    std::cerr << "coolsel-cli: внутренняя ошибка: " << OneLine(e.what()) << "\n";
+    PrintError(std::string("внутренняя ошибка: ") + e.what());
     return 1;
   }
   if (argc == 1) {

@@ -96,19 +96,13 @@ double Round2(double v) { return std::round(v * 100) / 100; }
 int ProposeByCapacity(const std::vector<double>& capacity, const std::vector<bool>& shown, double duty) {
   const int n = static_cast<int>(capacity.size());
   if (duty <= 0 || n == 0 || shown.size() != capacity.size()) return -1;
+  // The smallest unit that meets the duty; a unit exactly equal to it meets it (the row before
+  // such a row would be undersized). Above every capacity the largest unit is the closest.
   int r = n - 1;
-  if (duty <= capacity.front()) {
-    r = 0;
-  } else if (duty < capacity.back()) {
-    for (int k = 1; k < n; ++k) {
-      if (capacity[Z(k)] == duty) {
-        r = k - 1;
-        break;
-      }
-      if (capacity[Z(k)] > duty) {
-        r = k;
-        break;
-      }
+  for (int k = 0; k < n; ++k) {
+    if (capacity[Z(k)] >= duty) {
+      r = k;
+      break;
     }
   }
   if (shown[Z(r)]) return r;

@@ -122,10 +122,9 @@ std::array<std::string, 6> MachineGridHeadings(MachinePage page);
 
 // The proposed row by capacity among rows sorted by ascending capacity (0-based, -1 when duty
 // <= 0 or no rows). `capacity` holds every row's rounded capacity, `shown` whether its cell has a
-// value. Row 0 when duty <= the smallest capacity, the last row when duty >= the largest,
-// otherwise the first row whose capacity exceeds the duty, except that a row equal to the duty
-// selects the row before it. An empty cell moves the choice down to the next row with a value,
-// else up to the nearest earlier one.
+// value. The first row whose capacity is at least the duty (a row equal to the duty is chosen),
+// the last row when the duty exceeds every capacity. An empty cell moves the choice down to the
+// next row with a value, else up to the nearest earlier one.
 int ProposeByCapacity(const std::vector<double>& capacity, const std::vector<bool>& shown, double duty);
 // "По минимальной цене": among the shown rows with 0.95·duty < capacity < 1.3·duty, the lowest
 // price (the first of equal prices). Without a candidate: the row ProposeByCapacity gives.

@@ -59,6 +59,4 @@ bool WriteCNListFile(const std::string& path, const CondenserList& list, std::st
   return WriteDCListFileOf<CondenserSlots>(path, list, error);
 }
 
-int FindCondenser(const CondenserList& list, std::string_view name) { return FindByName(list, name); }
-
 }  // namespace coolsel

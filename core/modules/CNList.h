@@ -11,6 +11,7 @@
 
 #include "engines/Condenser.h"
 #include "engines/Drycooler.h"
+#include "modules/NamedList.h"
 #include "numerics/BinaryIO.h"
 
 namespace coolsel {
@@ -40,8 +41,5 @@ bool DecodeCNList(const std::string& fileName, std::string_view data, CondenserL
 ReadStatus ReadCNListFile(const std::string& path, CondenserList& list, std::string& error);
 // Writes the list through a temporary file; an empty path writes nothing and succeeds.
 bool WriteCNListFile(const std::string& path, const CondenserList& list, std::string& error);
-
-// Index of the first design named `name`; -1 when there is none.
-int FindCondenser(const CondenserList& list, std::string_view name);
 
 }  // namespace coolsel

@@ -220,10 +220,4 @@ bool WriteDCListFile(const std::string& path, const DCListArray& list, std::stri
   return AtomicWriteFile(path, EncodeDCList(list), error);
 }
 
-int FindDrycooler(const DCListArray& list, std::string_view name) {
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].Name == name) return int(i);
-  return -1;
-}
-
 }  // namespace coolsel

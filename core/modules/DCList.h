@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engines/Drycooler.h"
+#include "modules/NamedList.h"
 #include "numerics/BinaryIO.h"
 
 namespace coolsel {
@@ -32,8 +33,5 @@ bool DecodeDCList(const std::string& fileName, std::string_view data, DCListArra
 ReadStatus ReadDCListFile(const std::string& path, DCListArray& list, std::string& error);
 // Writes the list through a temporary file; an empty path writes nothing and succeeds.
 bool WriteDCListFile(const std::string& path, const DCListArray& list, std::string& error);
-
-// Index of the first design named `name`; -1 when there is none.
-int FindDrycooler(const DCListArray& list, std::string_view name);
 
 }  // namespace coolsel

@@ -142,12 +142,4 @@ bool WriteDCListFileOf(const std::string& path, const std::vector<typename Famil
   return AtomicWriteFile(path, EncodeDCListOf<Family>(list), error);
 }
 
-// Index of the first design named `name`; -1 when there is none.
-template <class Design>
-int FindByName(const std::vector<Design>& list, std::string_view name) {
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].Name == name) return int(i);
-  return -1;
-}
-
 }  // namespace coolsel

@@ -41,6 +41,4 @@ bool WriteLCListFile(const std::string& path, const LiqCoolerList& list, std::st
   return WriteDCListFileOf<LiqcoolerSlots>(path, list, error);
 }
 
-int FindLiqcooler(const LiqCoolerList& list, std::string_view name) { return FindByName(list, name); }
-
 }  // namespace coolsel

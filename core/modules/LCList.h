@@ -10,6 +10,7 @@
 
 #include "engines/Drycooler.h"
 #include "engines/Liqcooler.h"
+#include "modules/NamedList.h"
 #include "numerics/BinaryIO.h"
 
 namespace coolsel {
@@ -35,8 +36,5 @@ bool DecodeLCList(const std::string& fileName, std::string_view data, LiqCoolerL
 ReadStatus ReadLCListFile(const std::string& path, LiqCoolerList& list, std::string& error);
 // Writes the list through a temporary file; an empty path writes nothing and succeeds.
 bool WriteLCListFile(const std::string& path, const LiqCoolerList& list, std::string& error);
-
-// Index of the first design named `name`; -1 when there is none.
-int FindLiqcooler(const LiqCoolerList& list, std::string_view name);
 
 }  // namespace coolsel

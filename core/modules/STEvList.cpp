@@ -322,10 +322,4 @@ bool WriteSTEvListFile(const std::string& path, const STEvList& list, std::strin
   return AtomicWriteFile(path, EncodeSTEvList(list), error);
 }
 
-int FindSTEvaporator(const STEvList& list, std::string_view name) {
-  for (std::size_t i = 0; i < list.size(); ++i)
-    if (list[i].Name == name) return int(i);
-  return -1;
-}
-
 }  // namespace coolsel

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engines/STEvaporator.h"
+#include "modules/NamedList.h"
 #include "numerics/BinaryIO.h"
 
 namespace coolsel {
@@ -38,8 +39,5 @@ ReadStatus ReadSTEvListFile(const std::string& path, STEvList& list, std::string
 // Writes the list through a temporary file, so a failed save leaves the old file; an empty path
 // writes nothing and succeeds.
 bool WriteSTEvListFile(const std::string& path, const STEvList& list, std::string& error);
-
-// Index of the first design named `name`; -1 when there is none.
-int FindSTEvaporator(const STEvList& list, std::string_view name);
 
 }  // namespace coolsel

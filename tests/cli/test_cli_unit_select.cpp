@@ -61,8 +61,8 @@ TEST(CliUnitSelect, ListAscendsAndNamesItsColumns) {
   }
 }
 
-// Duties around listed capacities put the proposal where the rule says: the first row above the
-// duty, the row before a row equal to it, the ends; with minimum price the cheapest row of
+// Duties around listed capacities put the proposal where the rule says: the first row that meets
+// the duty (a row equal to it is that row), the ends; with minimum price the cheapest row of
 // 95..130 % of the duty.
 TEST(CliUnitSelect, ProposedRowForSeveralDuties) {
   const json base = Select(kUnits);
@@ -75,11 +75,14 @@ TEST(CliUnitSelect, ProposedRowForSeveralDuties) {
   ASSERT_GT(n, 4);
   int k = n / 2;
   while (k + 1 < n && cap[std::size_t(k - 1)] == cap[std::size_t(k)]) ++k;
+  int next = k + 1;  // the first row above row k's capacity
+  while (next + 1 < n && cap[std::size_t(next)] == cap[std::size_t(k)]) ++next;
   auto fmt = [](double v) { return nlohmann::json(v).dump(); };
   struct Case {
     double duty;
     int row;
-  } cases[] = {{cap[0] / 2, 0}, {cap[0], 0}, {cap[std::size_t(k)] - 0.005, k}, {cap[std::size_t(k)], k - 1},
+  } cases[] = {{cap[0] / 2, 0}, {cap[0], 0}, {cap[std::size_t(k)] - 0.005, k}, {cap[std::size_t(k)], k},
+               {cap[std::size_t(k)] + 0.005, next},
                {cap.back(), n - 1}, {cap.back() * 2, n - 1}};
   for (const Case& c : cases)
     EXPECT_EQ(DefaultRow(Select(kUnits + " --duty " + fmt(c.duty))), c.row) << c.duty;
@@ -97,6 +100,29 @@ TEST(CliUnitSelect, ProposedRowForSeveralDuties) {
   }
   // No unit within the band: the proposal by capacity.
   EXPECT_EQ(DefaultRow(Select(kUnits + " --min-price yes --duty " + fmt(cap.back() * 3))), n - 1);
+}
+
+// A duty exactly equal to a listed capacity proposes that unit, which meets the duty, never the
+// smaller one listed before it; on a page that computes the condensing temperature and on one
+// that takes it as entered.
+TEST(CliUnitSelect, DutyEqualToAListedCapacityProposesThatUnit) {
+  for (const std::string& page : {kUnits, std::string("--page receivers --ref R404A --tcond 45 --tevap -10 --levels medium")}) {
+    const json base = Select(page);
+    const json& rows = base["rows"];
+    ASSERT_GT(rows.size(), 2u) << page;
+    for (std::size_t r : {std::size_t(1), rows.size() / 2, rows.size() - 2}) {
+      if (rows[r]["Capacity"].is_null()) continue;
+      const double duty = rows[r]["Capacity"];
+      const json j = Select(page + " --duty " + json(duty).dump());
+      const int row = DefaultRow(j);
+      ASSERT_GE(row, 0) << page << " " << duty;
+      EXPECT_EQ(j["rows"][std::size_t(row)]["Capacity"].get<double>(), duty) << page;
+      EXPECT_LE(row, int(r)) << page;  // the first of equal capacities
+      if (row > 0 && !j["rows"][std::size_t(row - 1)]["Capacity"].is_null()) {
+        EXPECT_LT(j["rows"][std::size_t(row - 1)]["Capacity"].get<double>(), duty) << page;
+      }
+    }
+  }
 }
 
 TEST(CliUnitSelect, CapacitiesFallAsTheAmbientRises) {

@@ -597,7 +597,7 @@ TEST(DrycoolerSelection, EachDroppedDesignKeepsTheTestThatDroppedIt) {
       {"N-3-1500", S::Type},   {"I-3-2500-0", S::Delivery}, {"I-3-2500-EC", S::Supply},
       {"I-6-3500", S::LiquidDrop}, {"I-2-2500-N", S::Noise}};
   for (auto [name, step] : expected) {
-    const int i = FindDrycooler(list, name);
+    const int i = FindByName(list, name);
     ASSERT_GE(i, 0) << name;
     EXPECT_EQ(run.Dropped[std::size_t(i)], step) << name;
     EXPECT_EQ(std::string(DCFilterStepText(step)).empty(), step == S::Passed);

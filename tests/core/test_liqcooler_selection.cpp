@@ -39,7 +39,7 @@ struct Defaults : LCInputs {
 };
 
 const LiqcoolerProperty& Named(const LiqCoolerList& list, const std::string& name) {
-  const int i = FindLiqcooler(list, name);
+  const int i = FindByName(list, name);
   EXPECT_GE(i, 0) << name;
   return list.at(std::size_t(i));
 }
@@ -239,7 +239,7 @@ TEST(LiqcoolerSelection, DefaultRunOnTheDemoList) {
     EXPECT_EQ(listed, run.Dropped[i] == LCFilterStep::Passed) << list[i].Name;
     EXPECT_EQ(std::string(LCFilterStepText(run.Dropped[i])).empty(), listed);
   }
-  EXPECT_EQ(run.Dropped[std::size_t(FindLiqcooler(list, "ZKH 3-800-5-EC"))], LCFilterStep::Poles);
+  EXPECT_EQ(run.Dropped[std::size_t(FindByName(list, "ZKH 3-800-5-EC"))], LCFilterStep::Poles);
 
   // The grid: ten columns, "нет" for a design without a jet length.
   const auto rows = LCGridRows(list, run, f, ',');

@@ -30,7 +30,7 @@ LCSheetData RatedDemoDesign() {
   EXPECT_EQ(ReadLCListFile(std::string(COOLSEL_DATA_ROOT) + "/LiqCoolers/LiqCoolers/Main.DCList", list, error),
             ReadStatus::Ok)
       << error;
-  const int at = FindLiqcooler(list, "PT 2-500-7");
+  const int at = FindByName(list, "PT 2-500-7");
   EXPECT_GE(at, 0);
   LCSheetData data;
   if (at < 0 || Liquids().empty()) return data;

@@ -44,7 +44,8 @@ TEST(MachineProposal, ByCapacity) {
       {0, all, -1},                           // no duty, no proposal
       {5, all, 0},  {10, all, 0},             // at or below the smallest
       {15, all, 1}, {29.99, all, 2},          // the first row above the duty
-      {20, all, 0}, {30, all, 1},             // equal to a row: the row before it
+      {20, all, 1}, {30, all, 2},             // equal to a row: that row, it meets the duty
+      {20.01, all, 2},                        // just above a row: the next one
       {40, all, 3}, {55, all, 3},             // at or above the largest
       {15, {true, false, false, true}, 3},    // empty cell: down to the next value
       {35, {true, true, false, false}, 1},    // none below: up to the nearest value

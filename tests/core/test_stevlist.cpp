@@ -128,8 +128,8 @@ TEST(STEvList, RecordImageHasEveryFieldAtItsOffset) {
   EXPECT_EQ(list[0].FinTwist, d.FinTwist);
   EXPECT_EQ(list[0].s[19], "s20");
   EXPECT_EQ(list[1].Name, "Новый испаритель");
-  EXPECT_EQ(FindSTEvaporator(list, "Новый испаритель"), 1);
-  EXPECT_EQ(FindSTEvaporator(list, "нет такого"), -1);
+  EXPECT_EQ(FindByName(list, "Новый испаритель"), 1);
+  EXPECT_EQ(FindByName(list, "нет такого"), -1);
 }
 
 // Bytes the format leaves undefined (padding, past each text), a true flag stored as another
@@ -293,7 +293,7 @@ TEST(STEvList, DemoStartListCoversTheCatalogue) {
   // The configuration tab's initial design is in the list (grooved): its shell of 406 mm bore
   // takes at most 820 tubes at 13 × 11.2583 mm with 2 passes and 2 circuits (hand count:
   // (π·0.406²/4 − 0.406·0.013 − 0.406·0.0112583 + e) / e = 818.2 with e = 0.013·0.0112583).
-  const int k = FindSTEvaporator(list, "STU 426-36/2 G");
+  const int k = FindByName(list, "STU 426-36/2 G");
   ASSERT_GE(k, 0);
   const MainProperty& d = list[std::size_t(k)];
   EXPECT_EQ(d.Ntubex, 684);

@@ -163,7 +163,7 @@ std::string WriteCondensers(const std::string& source, const std::string& output
                                                                        const std::string& where) -> std::string {
     CondProperty d;
     if (std::string e = Design(model, series, fans, where, d); !e.empty()) return e;
-    if (FindCondenser(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
+    if (FindByName(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
     list.push_back(std::move(d));
     return {};
   });

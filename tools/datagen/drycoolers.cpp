@@ -370,7 +370,7 @@ std::string WriteDrycoolers(const std::string& source, const std::string& output
     Layout lay;
     Pipe pipe{};
     if (std::string e = Design(model, series, fans, where, d, lay, pipe); !e.empty()) return e;
-    if (FindDrycooler(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
+    if (FindByName(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
     const std::string file = d.DrawingLink.substr(std::string("Drawings/").size());
     if (!files.insert(file).second) return where + ": чертеж \"" + file + "\" уже есть у другой модели";
     std::string bytes, err;

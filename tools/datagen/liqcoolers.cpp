@@ -171,7 +171,7 @@ std::string WriteLiqcoolers(const std::string& source, const std::string& output
     LiqcoolerProperty d;
     if (std::string e = Design(model, series, series["series"].get<std::string>(), fans, where, d); !e.empty())
       return e;
-    if (FindLiqcooler(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
+    if (FindByName(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
     list.push_back(std::move(d));
     return {};
   });

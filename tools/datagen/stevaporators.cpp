@@ -320,7 +320,7 @@ std::string WriteSTEvaporators(const std::string& source, const std::string& out
     MainProperty d;
     Extra x;
     if (std::string e = Design(model, series, where, d, x); !e.empty()) return e;
-    if (FindSTEvaporator(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
+    if (FindByName(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";
     const std::string file = d.DrawingLink.substr(std::string("Drawings/").size());
     if (!files.insert(file).second) return where + ": чертеж \"" + file + "\" уже есть у другой модели";
     std::string bytes, err;
