@@ -48,8 +48,8 @@ double NuLowRe(const Geometry& g, double Re, double Q) {
 
 // From the convective coefficient to the coefficient of the coil: outer surface temperature,
 // moisture or frost on the fins, fin efficiency, fouling and the tube wall.
-void FinishCoef(const Geometry& g, AirSideCoef& r, double Hum, double H, double tm, double Twall,
-                double Dfrost, double foulingAir, bool withFouling) {
+void FinishCoef(const Geometry& g, AirSideCoef& r, double Hum, double H, double tm, const HumidAir& air,
+                double Twall, double Dfrost, double foulingAir, bool withFouling) {
   const double di = g.InnerDiameter();
   const double X = g.BareTubeAreaPerMetre();
   const double Y = g.ExtAreaPerMetre();
@@ -59,8 +59,14 @@ void FinishCoef(const Geometry& g, AirSideCoef& r, double Hum, double H, double 
   const double tw = (Y * alpha * tm + kw * kPi * di * Twall) / (Y * alpha + kw * kPi * di);
   r.twallout = tw;
 
-  const double tdew = DewPoint(Hum, tm, H);
-  const double d = MoistureContent(Hum, tm, H);
+  // The dew point and the moisture content at tm itself, not floored: the state's own values
+  // where the floor did not apply.
+  const double d = air.floored ? MoistureContent(Hum, tm, H) : air.moisture;
+  double tdew;
+  if (Hum > 0 && Hum <= 1)
+    tdew = DewPointFromX(air.floored ? AirPressure(H, tm) : air.pressure, d);
+  else
+    tdew = DewPoint(Hum, tm, H);
   r.xi = 1;
   if (tw <= tdew) {
     const double ds = MoistureContentSat(H, tw);
@@ -120,9 +126,10 @@ AirSideCoef KoefExtPrivDetail(Geometry& g, double Airflow, double Height, double
   const double P = AirPressure(H, Tairin);
   const double V = Airflow * AirDensityP(Hum, Tairin, P) / AirDensityP(Hum, tm, P);
   const double w = V / c.Afree;
-  r.Re = w * c.de / AirCinVisc(Hum, tm, H);
-  const double Pr = AirPrandtl(Hum, tm, H);
-  const double Prw = AirPrandtl(Hum, Twall, H);
+  const HumidAir mean(Hum, tm, H);
+  r.Re = w * c.de / mean.cinVisc();
+  const double Pr = mean.prandtl();
+  const double Prw = HumidAir(Hum, Twall, H).prandtl();
   const double wallFactor = std::pow(Pr / Prw, 0.25);
   const double cr = RowFactor(staggered, Rownum);
   const double Re = r.Re;
@@ -148,8 +155,8 @@ AirSideCoef KoefExtPrivDetail(Geometry& g, double Airflow, double Height, double
            std::pow(g.ExtAreaPerMetre() / g.PlainTubeAreaPerMetre(), -0.375) * g.CoefAlfa *
            g.CoefposAlfa;
   }
-  r.alphaDry = AirThermoCond(Hum, tm, H) * r.Nu / c.de;
-  FinishCoef(g, r, Hum, H, tm, Twall, Dfrost, FoulinAir, true);
+  r.alphaDry = mean.thermoCond * r.Nu / c.de;
+  FinishCoef(g, r, Hum, H, tm, mean, Twall, Dfrost, FoulinAir, true);
   return r;
 }
 
@@ -171,10 +178,11 @@ AirSideCoef KoefExtPrivOldDetail(Geometry& g, double Airflow, double Height, dou
   const Channel c = MakeChannel(g, g.Sfx, Dfrost);
   const double Q = g.Nrowsx * g.Sdx / c.de;
   const double w = Airflow / c.Afree;
-  r.Re = w * c.de / AirCinVisc(Hum, tm, H);
+  const HumidAir mean(Hum, tm, H);
+  r.Re = w * c.de / mean.cinVisc();
   r.Nu = r.Re <= 0 ? 0 : NuLowRe(g, r.Re, Q);
-  r.alphaDry = AirThermoCond(Hum, tm, H) * r.Nu / c.de;
-  FinishCoef(g, r, Hum, H, tm, Twall, Dfrost, 0, false);
+  r.alphaDry = mean.thermoCond * r.Nu / c.de;
+  FinishCoef(g, r, Hum, H, tm, mean, Twall, Dfrost, 0, false);
   return r;
 }
 
@@ -193,12 +201,13 @@ double AirPressureDrop(Geometry& g, double AirFl, double Temp, double Hum, doubl
   const double w = AirFl / c.Afree;
   // Without flow the Re power below would be infinite times zero.
   if (w <= 0) return 0;
-  const double Re = w * c.de / AirCinVisc(Hum, Temp, H);
+  const HumidAir air(Hum, Temp, H);
+  const double Re = w * c.de / air.cinVisc();
   const double x1 = g.Sfx / g.DnarX;
   const double x2 = g.Sdx / g.DnarX;
   const double zeta = 0.52 * 2.4 * g.CoefDP * g.CoefPosDp * (x2 - 0.8) / (x1 - 1) *
                       std::pow(Re, -0.12 * std::sqrt((x2 - 1) / (x1 - 1)));
-  return zeta * AirDensity(Hum, Temp, H) * w * w / 2 * g.Nrowsx;
+  return zeta * air.density * w * w / 2 * g.Nrowsx;
 }
 
 }  // namespace coolsel
