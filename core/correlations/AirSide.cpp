@@ -1,7 +1,9 @@
 #include "correlations/AirSide.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "properties/AirSpecifity.h"
@@ -32,6 +34,26 @@ Channel MakeChannel(const Geometry& g, double smin, double dfrost) {
   return c;
 }
 
+// The memo slots of Geometry::AirSideMemo.
+enum MemoSlot { kPowFinStep, kPowGap, kPowPitches, kPowAreas, kFinHeight };
+
+// f() for the arguments a, b, c, from the block's memo when it holds exactly these (bit for bit).
+template <class F>
+double Remembered(Geometry& g, MemoSlot slot, double a, double b, double c, F&& f) {
+  Geometry::Memo& m = g.AirSideMemo[slot];
+  const std::array<double, 3> args{a, b, c};
+  if (m.valid && std::memcmp(m.args.data(), args.data(), sizeof args) == 0) return m.value;
+  m.value = f();
+  m.args = args;
+  m.valid = true;
+  return m.value;
+}
+
+// pow(base, exponent) through the block's memo.
+double RatioPower(Geometry& g, MemoSlot slot, double base, double exponent) {
+  return Remembered(g, slot, base, exponent, 0, [&] { return std::pow(base, exponent); });
+}
+
 double DiagonalPitch(const Geometry& g) {
   return std::sqrt((g.Sfx / 2) * (g.Sfx / 2) + g.Sdx * g.Sdx);
 }
@@ -48,7 +70,7 @@ double NuLowRe(const Geometry& g, double Re, double Q) {
 
 // From the convective coefficient to the coefficient of the coil: outer surface temperature,
 // moisture or frost on the fins, fin efficiency, fouling and the tube wall.
-void FinishCoef(const Geometry& g, AirSideCoef& r, double Hum, double H, double tm, const HumidAir& air,
+void FinishCoef(Geometry& g, AirSideCoef& r, double Hum, double H, double tm, const HumidAir& air,
                 double Twall, double Dfrost, double foulingAir, bool withFouling) {
   const double di = g.InnerDiameter();
   const double X = g.BareTubeAreaPerMetre();
@@ -80,7 +102,9 @@ void FinishCoef(const Geometry& g, AirSideCoef& r, double Hum, double H, double 
   }
   r.alpha = alpha;
   const double m = std::sqrt(2 * alpha / (g.TicknessLamX * g.ThermocondLam));
-  r.finEfficiency = FinEfficiency(m, FinEquivalentHeight(g));
+  const double finHeight =
+      Remembered(g, kFinHeight, g.Sfx, g.Sdx, g.DnarX, [&] { return FinEquivalentHeight(g); });
+  r.finEfficiency = FinEfficiency(m, finHeight);
   const double af = withFouling ? 1 / (1 / alpha + foulingAir) : alpha;
   r.K = 1 / (1 / (af * (Y * r.finEfficiency + X) / W * g.DnarX / di) +
              kPi * di / (kPi * di + Y) * g.WallTickX / g.ThermocondTr);
@@ -147,12 +171,12 @@ AirSideCoef KoefExtPrivDetail(Geometry& g, double Airflow, double Height, double
     } else {
       C = 0.0081, n = 0.8265, m = 0.4;
     }
-    r.Nu = cr * C * std::pow(g.FinStepX / D, 0.18) * std::pow(((smin - D) / 2) / D, -0.14) *
-           std::pow(g.Sfx / g.Sdx, 0.2) * std::pow(Re, n) * std::pow(Pr, m) * wallFactor *
-           g.CoefAlfa * g.CoefposAlfa / 1.07;
+    r.Nu = cr * C * RatioPower(g, kPowFinStep, g.FinStepX / D, 0.18) *
+           RatioPower(g, kPowGap, ((smin - D) / 2) / D, -0.14) * RatioPower(g, kPowPitches, g.Sfx / g.Sdx, 0.2) *
+           std::pow(Re, n) * std::pow(Pr, m) * wallFactor * g.CoefAlfa * g.CoefposAlfa / 1.07;
   } else {
     r.Nu = cr * 0.303 * std::pow(Re, 0.609375) * std::pow(Pr, 0.333) * wallFactor *
-           std::pow(g.ExtAreaPerMetre() / g.PlainTubeAreaPerMetre(), -0.375) * g.CoefAlfa *
+           RatioPower(g, kPowAreas, g.ExtAreaPerMetre() / g.PlainTubeAreaPerMetre(), -0.375) * g.CoefAlfa *
            g.CoefposAlfa;
   }
   r.alphaDry = mean.thermoCond * r.Nu / c.de;

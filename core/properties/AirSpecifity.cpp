@@ -37,8 +37,27 @@ LatentHeats LatentSaturated(double tdew, double H) {
 
 }  // namespace
 
+namespace {
+
+// 10^e / 760 · 101325 as AirPressure evaluates it, at run time (the compiler must not fold the
+// power into a constant of its own rounding).
+double BarometricPa(double e) { return std::pow(10.0, e) / 760.0 * 101325.0; }
+
+// The sea-level value, taken once: at H = 0 the exponent is exactly 2.8808 whatever t is.
+double SeaLevelPa() {
+  static const double p = [] {
+    volatile double e = 2.8808;
+    return BarometricPa(e);
+  }();
+  return p;
+}
+
+}  // namespace
+
 double AirPressure(double H, double t) {
-  return std::pow(10.0, 2.8808 - H / (18.4 + 0.067 * t)) / 760.0 * 101325.0;
+  const double e = 2.8808 - H / (18.4 + 0.067 * t);
+  if (e == 2.8808) return SeaLevelPa();
+  return BarometricPa(e);
 }
 
 double SatVapPressure(double t) { return 611.2 * std::exp(17.504 * t / (t + 241.2)); }
@@ -189,7 +208,12 @@ namespace {
 // The mixture rules over the mass fractions (viscosity) and the mole fractions (conductivity) at
 // a floored temperature t.
 double MixDinVisc(double dryMass, double vapourMass, double t) {
-  return 1.0 / (dryMass / DryAirDinVisc(t) + vapourMass / VapourDinVisc(t));
+  // DryAirDinVisc and VapourDinVisc with their common power taken once.
+  const double T = t + 273.0;
+  const double p = std::pow(T / 273.0, 1.5);
+  const double dry = 0.0065664 * p / (T + 111.0);
+  const double vapour = 0.0114762 * p / (T + 961.0);
+  return 1.0 / (dryMass / dry + vapourMass / vapour);
 }
 
 double MixThermoCond(double ya, double yv, double t) {

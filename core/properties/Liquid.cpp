@@ -60,6 +60,8 @@ void TLiquid::Curve::Build(const mass& X, const mass& Y, int last) {
       y[count] = Y[k];
       ++count;
     }
+  ascending = count >= 3;
+  for (int k = 1; k < count && ascending; ++k) ascending = x[k] > x[k - 1];
   ready = true;
   memoUsed = memoNext = 0;
 }
@@ -83,12 +85,18 @@ double TLiquid::Curve::At(double t) {
     } else if (down ? t < x[last] : t > x[last]) {
       v = y[last];
     } else {
+      // The first segment q whose end lies beyond t, the last one for t at the end.
       int s = count - 2;
-      for (int q = 0; q + 1 < count - 1; ++q)
-        if (down ? t > x[q + 1] : t < x[q + 1]) {
-          s = q;
-          break;
-        }
+      if (ascending) {
+        // t lies within [x[0], x[last]] here (a NaN t takes the last segment, as the scan does).
+        if (t == t) s = std::min(int(std::upper_bound(x.begin() + 1, x.begin() + last, t) - x.begin()) - 1, count - 2);
+      } else {
+        for (int q = 0; q + 1 < count - 1; ++q)
+          if (down ? t > x[q + 1] : t < x[q + 1]) {
+            s = q;
+            break;
+          }
+      }
       using ld = long double;
       const ld h = static_cast<ld>(x[s + 1]) - x[s];
       v = h == 0 ? y[s]

@@ -109,6 +109,7 @@ class TLiquid {
     std::array<double, 101> x{}, y{};
     int count = 0;
     bool ready = false;
+    bool ascending = false;  // strictly ascending abscissae: the segment by binary search
     static constexpr int kMemo = 4;
     std::array<uint64_t, kMemo> memoT{};
     std::array<double, kMemo> memoV{};
