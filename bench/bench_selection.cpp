@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "DCVariants.h"
 #include "modules/DCList.h"
 #include "modules/DrycoolerSelection.h"
 #include "numerics/ParallelFor.h"
@@ -56,15 +57,7 @@ struct Setup {
     f.ShortDelivery = false;
     f.DP = 1000;
     f.NoiseMax = 200;
-    for (int i = 0; i < 2000; ++i) {
-      DrycoolerProperty d = demo[std::size_t(i) % demo.size()];
-      const int k = i / int(demo.size());
-      d.Name.append("/").append(std::to_string(i));
-      d.Geom.FinLengthx *= 0.85 + 0.01 * (k % 31);
-      if (d.AirMethod == kAirFlowFans && d.FanNumber > 1 && k % 3 == 1) d.SetFans(d.FanProp, d.FanNumber + 1);
-      d.Price *= 1 + 0.005 * (k % 17);
-      synthetic.push_back(std::move(d));
-    }
+    synthetic = bench::DCVariants(demo, 2000);
     ok = true;
   }
 };

@@ -1,7 +1,9 @@
 #include "correlations/AirSide.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 #include "properties/AirSpecifity.h"
@@ -32,6 +34,26 @@ Channel MakeChannel(const Geometry& g, double smin, double dfrost) {
   return c;
 }
 
+// The memo slots of Geometry::AirSideMemo.
+enum MemoSlot { kPowFinStep, kPowGap, kPowPitches, kPowAreas, kFinHeight };
+
+// f() for the arguments a, b, c, from the block's memo when it holds exactly these (bit for bit).
+template <class F>
+double Remembered(Geometry& g, MemoSlot slot, double a, double b, double c, F&& f) {
+  Geometry::Memo& m = g.AirSideMemo[slot];
+  const std::array<double, 3> args{a, b, c};
+  if (m.valid && std::memcmp(m.args.data(), args.data(), sizeof args) == 0) return m.value;
+  m.value = f();
+  m.args = args;
+  m.valid = true;
+  return m.value;
+}
+
+// pow(base, exponent) through the block's memo.
+double RatioPower(Geometry& g, MemoSlot slot, double base, double exponent) {
+  return Remembered(g, slot, base, exponent, 0, [&] { return std::pow(base, exponent); });
+}
+
 double DiagonalPitch(const Geometry& g) {
   return std::sqrt((g.Sfx / 2) * (g.Sfx / 2) + g.Sdx * g.Sdx);
 }
@@ -48,8 +70,8 @@ double NuLowRe(const Geometry& g, double Re, double Q) {
 
 // From the convective coefficient to the coefficient of the coil: outer surface temperature,
 // moisture or frost on the fins, fin efficiency, fouling and the tube wall.
-void FinishCoef(const Geometry& g, AirSideCoef& r, double Hum, double H, double tm, double Twall,
-                double Dfrost, double foulingAir, bool withFouling) {
+void FinishCoef(Geometry& g, AirSideCoef& r, double Hum, double H, double tm, const HumidAir& air,
+                double Twall, double Dfrost, double foulingAir, bool withFouling) {
   const double di = g.InnerDiameter();
   const double X = g.BareTubeAreaPerMetre();
   const double Y = g.ExtAreaPerMetre();
@@ -59,8 +81,14 @@ void FinishCoef(const Geometry& g, AirSideCoef& r, double Hum, double H, double 
   const double tw = (Y * alpha * tm + kw * kPi * di * Twall) / (Y * alpha + kw * kPi * di);
   r.twallout = tw;
 
-  const double tdew = DewPoint(Hum, tm, H);
-  const double d = MoistureContent(Hum, tm, H);
+  // The dew point and the moisture content at tm itself, not floored: the state's own values
+  // where the floor did not apply.
+  const double d = air.floored ? MoistureContent(Hum, tm, H) : air.moisture;
+  double tdew;
+  if (Hum > 0 && Hum <= 1)
+    tdew = DewPointFromX(air.floored ? AirPressure(H, tm) : air.pressure, d);
+  else
+    tdew = DewPoint(Hum, tm, H);
   r.xi = 1;
   if (tw <= tdew) {
     const double ds = MoistureContentSat(H, tw);
@@ -74,7 +102,9 @@ void FinishCoef(const Geometry& g, AirSideCoef& r, double Hum, double H, double 
   }
   r.alpha = alpha;
   const double m = std::sqrt(2 * alpha / (g.TicknessLamX * g.ThermocondLam));
-  r.finEfficiency = FinEfficiency(m, FinEquivalentHeight(g));
+  const double finHeight =
+      Remembered(g, kFinHeight, g.Sfx, g.Sdx, g.DnarX, [&] { return FinEquivalentHeight(g); });
+  r.finEfficiency = FinEfficiency(m, finHeight);
   const double af = withFouling ? 1 / (1 / alpha + foulingAir) : alpha;
   r.K = 1 / (1 / (af * (Y * r.finEfficiency + X) / W * g.DnarX / di) +
              kPi * di / (kPi * di + Y) * g.WallTickX / g.ThermocondTr);
@@ -120,9 +150,10 @@ AirSideCoef KoefExtPrivDetail(Geometry& g, double Airflow, double Height, double
   const double P = AirPressure(H, Tairin);
   const double V = Airflow * AirDensityP(Hum, Tairin, P) / AirDensityP(Hum, tm, P);
   const double w = V / c.Afree;
-  r.Re = w * c.de / AirCinVisc(Hum, tm, H);
-  const double Pr = AirPrandtl(Hum, tm, H);
-  const double Prw = AirPrandtl(Hum, Twall, H);
+  const HumidAir mean(Hum, tm, H);
+  r.Re = w * c.de / mean.cinVisc();
+  const double Pr = mean.prandtl();
+  const double Prw = HumidAir(Hum, Twall, H).prandtl();
   const double wallFactor = std::pow(Pr / Prw, 0.25);
   const double cr = RowFactor(staggered, Rownum);
   const double Re = r.Re;
@@ -140,16 +171,16 @@ AirSideCoef KoefExtPrivDetail(Geometry& g, double Airflow, double Height, double
     } else {
       C = 0.0081, n = 0.8265, m = 0.4;
     }
-    r.Nu = cr * C * std::pow(g.FinStepX / D, 0.18) * std::pow(((smin - D) / 2) / D, -0.14) *
-           std::pow(g.Sfx / g.Sdx, 0.2) * std::pow(Re, n) * std::pow(Pr, m) * wallFactor *
-           g.CoefAlfa * g.CoefposAlfa / 1.07;
+    r.Nu = cr * C * RatioPower(g, kPowFinStep, g.FinStepX / D, 0.18) *
+           RatioPower(g, kPowGap, ((smin - D) / 2) / D, -0.14) * RatioPower(g, kPowPitches, g.Sfx / g.Sdx, 0.2) *
+           std::pow(Re, n) * std::pow(Pr, m) * wallFactor * g.CoefAlfa * g.CoefposAlfa / 1.07;
   } else {
     r.Nu = cr * 0.303 * std::pow(Re, 0.609375) * std::pow(Pr, 0.333) * wallFactor *
-           std::pow(g.ExtAreaPerMetre() / g.PlainTubeAreaPerMetre(), -0.375) * g.CoefAlfa *
+           RatioPower(g, kPowAreas, g.ExtAreaPerMetre() / g.PlainTubeAreaPerMetre(), -0.375) * g.CoefAlfa *
            g.CoefposAlfa;
   }
-  r.alphaDry = AirThermoCond(Hum, tm, H) * r.Nu / c.de;
-  FinishCoef(g, r, Hum, H, tm, Twall, Dfrost, FoulinAir, true);
+  r.alphaDry = mean.thermoCond * r.Nu / c.de;
+  FinishCoef(g, r, Hum, H, tm, mean, Twall, Dfrost, FoulinAir, true);
   return r;
 }
 
@@ -171,10 +202,11 @@ AirSideCoef KoefExtPrivOldDetail(Geometry& g, double Airflow, double Height, dou
   const Channel c = MakeChannel(g, g.Sfx, Dfrost);
   const double Q = g.Nrowsx * g.Sdx / c.de;
   const double w = Airflow / c.Afree;
-  r.Re = w * c.de / AirCinVisc(Hum, tm, H);
+  const HumidAir mean(Hum, tm, H);
+  r.Re = w * c.de / mean.cinVisc();
   r.Nu = r.Re <= 0 ? 0 : NuLowRe(g, r.Re, Q);
-  r.alphaDry = AirThermoCond(Hum, tm, H) * r.Nu / c.de;
-  FinishCoef(g, r, Hum, H, tm, Twall, Dfrost, 0, false);
+  r.alphaDry = mean.thermoCond * r.Nu / c.de;
+  FinishCoef(g, r, Hum, H, tm, mean, Twall, Dfrost, 0, false);
   return r;
 }
 
@@ -193,12 +225,13 @@ double AirPressureDrop(Geometry& g, double AirFl, double Temp, double Hum, doubl
   const double w = AirFl / c.Afree;
   // Without flow the Re power below would be infinite times zero.
   if (w <= 0) return 0;
-  const double Re = w * c.de / AirCinVisc(Hum, Temp, H);
+  const HumidAir air(Hum, Temp, H);
+  const double Re = w * c.de / air.cinVisc();
   const double x1 = g.Sfx / g.DnarX;
   const double x2 = g.Sdx / g.DnarX;
   const double zeta = 0.52 * 2.4 * g.CoefDP * g.CoefPosDp * (x2 - 0.8) / (x1 - 1) *
                       std::pow(Re, -0.12 * std::sqrt((x2 - 1) / (x1 - 1)));
-  return zeta * AirDensity(Hum, Temp, H) * w * w / 2 * g.Nrowsx;
+  return zeta * air.density * w * w / 2 * g.Nrowsx;
 }
 
 }  // namespace coolsel

@@ -37,6 +37,17 @@ struct Geometry {
   double CoefposAlfa = 0;
   double CoefPosDp = 0;
 
+  // Values the air-side correlations take of the block's own sizes on every call (powers of its
+  // pitch ratios, the equivalent fin height), kept with the exact arguments they were taken of:
+  // a changed block gets them taken anew, so they are always the values a fresh call gives. Not
+  // part of the record's image.
+  struct Memo {
+    std::array<double, 3> args{};
+    double value = 0;
+    bool valid = false;
+  };
+  std::array<Memo, 5> AirSideMemo{};
+
   bool Staggered() const { return Configurationx == 0; }
 
   // External (air-side) surface of CoilNumber coils, m².

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "numerics/UnitMath.h"
+#include "properties/Refrigerant.h"
 
 namespace coolsel {
 
@@ -52,15 +53,14 @@ template <class Turbulent>
 double NuBlended(double Re, double Pr, double Prw, double L, double d, Turbulent turbulent) {
   if (Re >= 10000) return turbulent(Re, Pr);
   if (Re < 2500) return NuLaminar(Re, Pr, Prw, L, d);
-  static constexpr double kRe[10] = {2500, 3000, 3500, 4000, 5000, 6000, 7000, 8000, 9000, 10000};
-  static constexpr double kK[10] = {0.446, 0.59, 0.696, 0.763, 0.863,
-                                    0.904, 0.959, 0.97,  0.981, 1.0};
-  mass X{}, Y{};
-  for (int i = 0; i < 10; ++i) X[i] = kRe[i], Y[i] = kK[i];
+  // The spline through the blend factors is solved once (a constant); it answers the same
+  // doubles as interpolating the ten points afresh.
+  static const CurveLookup kBlend({2500, 3000, 3500, 4000, 5000, 6000, 7000, 8000, 9000, 10000},
+                                  {0.446, 0.59, 0.696, 0.763, 0.863, 0.904, 0.959, 0.97, 0.981, 1.0}, 10);
   const double K0 = 0.446;
   const double N1 = NuLaminar(2500, Pr, Prw, L, d);
   const double N2 = turbulent(10000, Pr);
-  return N1 + (N2 - N1) * (Interpolate(X, Y, 9, Re) - K0) / (1 - K0);
+  return N1 + (N2 - N1) * (kBlend(Re) - K0) / (1 - K0);
 }
 
 double KoefIn(const Geometry& g, const FluidProps& mean, const FluidProps& wall, double MassFl,

@@ -37,8 +37,27 @@ LatentHeats LatentSaturated(double tdew, double H) {
 
 }  // namespace
 
+namespace {
+
+// 10^e / 760 · 101325 as AirPressure evaluates it, at run time (the compiler must not fold the
+// power into a constant of its own rounding).
+double BarometricPa(double e) { return std::pow(10.0, e) / 760.0 * 101325.0; }
+
+// The sea-level value, taken once: at H = 0 the exponent is exactly 2.8808 whatever t is.
+double SeaLevelPa() {
+  static const double p = [] {
+    volatile double e = 2.8808;
+    return BarometricPa(e);
+  }();
+  return p;
+}
+
+}  // namespace
+
 double AirPressure(double H, double t) {
-  return std::pow(10.0, 2.8808 - H / (18.4 + 0.067 * t)) / 760.0 * 101325.0;
+  const double e = 2.8808 - H / (18.4 + 0.067 * t);
+  if (e == 2.8808) return SeaLevelPa();
+  return BarometricPa(e);
 }
 
 double SatVapPressure(double t) { return 611.2 * std::exp(17.504 * t / (t + 241.2)); }
@@ -148,14 +167,19 @@ double DryAirThermoCond(double t) {
 
 double VapourThermoCond(double t) {
   if (t < 0) return 0.0161 * std::sqrt((t + 273.15) / 273.15);
-  static constexpr double kLambda[11] = {0.0161, 0.0169, 0.0176, 0.0184, 0.0193, 0.0201,
-                                         0.0210, 0.0220, 0.0230, 0.0235, 0.0237};
-  mass X{}, Y{};
-  for (int i = 0; i <= 10; ++i) {
-    X[i] = 10.0 * i;
-    Y[i] = kLambda[i];
-  }
-  return LinInterp(X, Y, 10, t);
+  // The table is built once; it is a constant.
+  static const struct Table {
+    mass X{}, Y{};
+    Table() {
+      static constexpr double kLambda[11] = {0.0161, 0.0169, 0.0176, 0.0184, 0.0193, 0.0201,
+                                             0.0210, 0.0220, 0.0230, 0.0235, 0.0237};
+      for (int i = 0; i <= 10; ++i) {
+        X[i] = 10.0 * i;
+        Y[i] = kLambda[i];
+      }
+    }
+  } table;
+  return LinInterp(table.X, table.Y, 10, t);
 }
 
 double DryAirMassFraction(double phi, double t, double H) {
@@ -179,16 +203,20 @@ double VapourMoleFraction(double phi, double t, double H) {
   return AirMolarMass(phi, t, H) * VapourMassFraction(phi, t, H) / 18.0;
 }
 
-double AirDinVisc(double phi, double t, double H) {
-  t = Floor(t);
-  return 1.0 / (DryAirMassFraction(phi, t, H) / DryAirDinVisc(t) +
-                VapourMassFraction(phi, t, H) / VapourDinVisc(t));
+namespace {
+
+// The mixture rules over the mass fractions (viscosity) and the mole fractions (conductivity) at
+// a floored temperature t.
+double MixDinVisc(double dryMass, double vapourMass, double t) {
+  // DryAirDinVisc and VapourDinVisc with their common power taken once.
+  const double T = t + 273.0;
+  const double p = std::pow(T / 273.0, 1.5);
+  const double dry = 0.0065664 * p / (T + 111.0);
+  const double vapour = 0.0114762 * p / (T + 961.0);
+  return 1.0 / (dryMass / dry + vapourMass / vapour);
 }
 
-double AirThermoCond(double phi, double t, double H) {
-  t = Floor(t);
-  const double ya = DryAirMoleFraction(phi, t, H);
-  const double yv = VapourMoleFraction(phi, t, H);
+double MixThermoCond(double ya, double yv, double t) {
   const double la = DryAirThermoCond(t);
   const double lv = VapourThermoCond(t);
   const double r8 = 2.0 * std::sqrt(2.0);
@@ -199,12 +227,39 @@ double AirThermoCond(double phi, double t, double H) {
   return ya * la / (ya * 1.0 + yv * fav) + yv * lv / (ya * fva + yv * 2.0);
 }
 
+}  // namespace
+
+double AirDinVisc(double phi, double t, double H) {
+  t = Floor(t);
+  return MixDinVisc(DryAirMassFraction(phi, t, H), VapourMassFraction(phi, t, H), t);
+}
+
+double AirThermoCond(double phi, double t, double H) {
+  t = Floor(t);
+  return MixThermoCond(DryAirMoleFraction(phi, t, H), VapourMoleFraction(phi, t, H), t);
+}
+
 double AirCinVisc(double phi, double t, double H) {
   return AirDinVisc(phi, t, H) / AirDensity(phi, t, H);
 }
 
 double AirPrandtl(double phi, double t, double H) {
   return AirHeatCapacity(phi, t, H) * AirDinVisc(phi, t, H) / AirThermoCond(phi, t, H);
+}
+
+HumidAir::HumidAir(double phi, double t, double H) {
+  floored = t < kAirFloor;
+  t = Floor(t);
+  const double pv = VapPressure(phi, t);
+  pressure = AirPressure(H, t);
+  moisture = kEps * pv / (pressure - pv);
+  density = (28.96 - 10.944 * pv / pressure) * pressure / ((t + 273.0) * 8314.0);
+  heatCapacity = 1005.0 + 1860.0 * moisture;
+  const double dryMass = 1.0 / (1.0 + moisture);
+  const double vapourMass = moisture / (1.0 + moisture);
+  dinVisc = MixDinVisc(dryMass, vapourMass, t);
+  const double molar = 1.0 / (dryMass / 29.0 + vapourMass / 18.0);
+  thermoCond = MixThermoCond(molar * dryMass / 29.0, molar * vapourMass / 18.0, t);
 }
 
 }  // namespace coolsel

@@ -102,13 +102,32 @@ class TLiquid {
   std::string getName(int langInt) const;
 
  private:
-  double PointProp(const massvv& table, mass& cache, uint8_t& flag, double& key, double t, double p);
+  // A curve over temperature as the interpolation reads it: only the points that carry a value,
+  // found once when the curve is built instead of on every call, and the last few answers by
+  // their exact temperature (a rating asks for the same few temperatures over and over).
+  struct Curve {
+    std::array<double, 101> x{}, y{};
+    int count = 0;
+    bool ready = false;
+    bool ascending = false;  // strictly ascending abscissae: the segment by binary search
+    static constexpr int kMemo = 4;
+    std::array<uint64_t, kMemo> memoT{};
+    std::array<double, kMemo> memoV{};
+    int memoUsed = 0, memoNext = 0;
+
+    void Build(const mass& X, const mass& Y, int last);
+    double At(double t);
+  };
+
+  double PointProp(const massvv& table, mass& cache, uint8_t& flag, double& key, Curve& curve, double t,
+                   double p);
   double EdgePoint(const mass& points, double p);
   double Mean(TLiqPropfunc f, double t0, double tk, double p);
 
   // Concentration each cached curve belongs to: a call at another concentration rebuilds the
   // curve instead of answering from a stale one.
   double DenKey = 0, HCKey = 0, DVKey = 0, TCKey = 0;
+  Curve DenCurve, HCCurve, DVCurve, TCCurve;
 };
 
 }  // namespace coolsel
