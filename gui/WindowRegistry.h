@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <functional>
 #include <map>
+#include <utility>
 
 class QWidget;
 
@@ -19,6 +20,9 @@ namespace coolsel::gui {
 // What every window needs from the program: where its data lies, and the windows that exist
 // once in this run.
 struct AppContext {
+  AppContext() = default;
+  explicit AppContext(QString root) : dataRoot(std::move(root)) {}
+
   QString dataRoot;
   // Path of a file or folder below the data root.
   QString path(const QString& relative) const;

@@ -3,6 +3,7 @@
 // Discard drops it and leaves the file, Save writes the file (whole, no temporary left behind);
 // the editor is one per run, so reopened it shows what it was left with. Closing the program
 // (the launcher, or a guarded main window) asks once per editor with edits; Cancel keeps it open.
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
