@@ -1,7 +1,9 @@
 #include "gui/CoilListEditorWindow.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -137,6 +139,7 @@ void CoilListEditorWindow::Fill() {
 void CoilListEditorWindow::CellEdited(int row, int col) {
   if (filling_) return;
   editor_->SetCell(row, col, StringGrid1->item(row, col)->text().toStdString());
+  MarkEdited();
   if (col == 0) ApplyLock();
 }
 
@@ -156,32 +159,71 @@ void CoilListEditorWindow::NOpenClick() {
   if (path.isEmpty()) return;
   std::string error;
   if (editor_->Open(path.toStdString(), error) == ReadStatus::Failed) ShowMessage(this, Q(error), MsgKind::Error);
+  else MarkSaved();
   Fill();
 }
 
-void CoilListEditorWindow::NSaveClick() {
-  if (editor_->FileName().empty()) {
-    NSaveAsClick();
-    return;
-  }
-  std::string error;
-  if (!editor_->Save(editor_->FileName(), error)) ShowMessage(this, Q(error), MsgKind::Error);
+void CoilListEditorWindow::NSaveClick() { SaveList(); }
+
+void CoilListEditorWindow::NSaveAsClick() { SaveListAs(); }
+
+bool CoilListEditorWindow::SaveList() {
+  if (editor_->FileName().empty()) return SaveListAs();
+  return SaveTo(Q(editor_->FileName()));
 }
 
-void CoilListEditorWindow::NSaveAsClick() {
+bool CoilListEditorWindow::SaveListAs() {
   const QString path = askSaveFile(ListDir(), Filter(), Q(editor_->Info().extension));
-  if (path.isEmpty()) return;
+  return !path.isEmpty() && SaveTo(path);
+}
+
+bool CoilListEditorWindow::SaveTo(const QString& path) {
   std::string error;
-  if (!editor_->Save(path.toStdString(), error)) ShowMessage(this, Q(error), MsgKind::Error);
+  if (!editor_->Save(path.toStdString(), error)) {
+    ShowMessage(this, Q(error), MsgKind::Error);
+    return false;
+  }
+  MarkSaved();
+  return true;
+}
+
+void CoilListEditorWindow::closeEvent(QCloseEvent* e) {
+  if (!ConfirmClose(this)) {
+    e->ignore();
+    return;
+  }
+  QMainWindow::closeEvent(e);
+}
+
+QString CoilListEditorWindow::UnsavedQuestion() const {
+  const QString file = QFileInfo(Q(editor_->FileName())).fileName();
+  return file.isEmpty() ? QStringLiteral("Сохранить изменения в списке?")
+                        : QStringLiteral("Сохранить изменения в списке \"%1\"?").arg(file);
+}
+
+bool CoilListEditorWindow::SaveEdits() { return SaveList(); }
+
+void CoilListEditorWindow::DiscardEdits() {
+  // Back to the list as its file holds it; a list that never had a file starts empty again.
+  const std::string file = editor_->FileName();
+  std::string error;
+  if (file.empty() || editor_->Open(file, error) == ReadStatus::Failed) {
+    editor_ = CoilListEditor::Create(editor_->Info().family, editor_->Separator());
+    editor_->SetFileName(file);
+  }
+  Fill();
 }
 
 void CoilListEditorWindow::SortClick() {
   editor_->SortByName();
+  MarkEdited();
   Fill();
 }
 
 void CoilListEditorWindow::DeleteRowClick() {
-  if (editor_->DeleteRow(StringGrid1->currentRow() + 1)) Fill();
+  if (!editor_->DeleteRow(StringGrid1->currentRow() + 1)) return;
+  MarkEdited();
+  Fill();
 }
 
 void CoilListEditorWindow::ButtonAddColumnClick() {
@@ -199,6 +241,7 @@ void CoilListEditorWindow::ButtonEditPriceClick() {
     ShowMessage(this, Q(error), MsgKind::Error);
     return;
   }
+  if (editor_->RowCount() > 0) MarkEdited();
   Fill();
 }
 
@@ -208,7 +251,9 @@ void CoilListEditorWindow::StringGrid1DblClick(int row, int col) {
   if (row < 0 || col != editor_->Info().drawingColumn) return;
   const QString chosen = askDrawing(app_.path(Q(editor_->Info().familyFolder) + QStringLiteral("/Drawings")));
   if (chosen.isEmpty()) return;
-  if (editor_->SetDrawing(row + 1, chosen.toStdString())) Fill();
+  if (!editor_->SetDrawing(row + 1, chosen.toStdString())) return;
+  MarkEdited();
+  Fill();
 }
 
 }  // namespace coolsel::gui

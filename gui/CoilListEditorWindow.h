@@ -5,6 +5,7 @@
 // shows its grid, passes typed cells and button clicks to it and asks for files.
 //
 // Cancel in any file dialog changes nothing: no list is replaced and nothing is written.
+// Closing the window with unsaved edits asks whether to save them (gui/UnsavedEdits.h).
 #pragma once
 
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+#include "gui/UnsavedEdits.h"
 #include "gui/WindowRegistry.h"
 #include "modules/CoilListEditor.h"
 
@@ -23,7 +25,7 @@ class QTableWidget;
 
 namespace coolsel::gui {
 
-class CoilListEditorWindow : public QMainWindow {
+class CoilListEditorWindow : public QMainWindow, public UnsavedEdits {
  public:
   CoilListEditorWindow(AppContext& app, EditorFamily family, QWidget* parent = nullptr);
   ~CoilListEditorWindow() override;
@@ -61,8 +63,16 @@ class CoilListEditorWindow : public QMainWindow {
 
  protected:
   void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  QString UnsavedQuestion() const override;
+  bool SaveEdits() override;
+  void DiscardEdits() override;
 
  private:
+  // The list written to `path`; false (after the message) when it was not.
+  bool SaveTo(const QString& path);
+  bool SaveList();    // "Сохранить"
+  bool SaveListAs();  // "Сохранить как..."
   // Grid of the window := the editor's grid.
   void Fill();
   void CellEdited(int row, int col);

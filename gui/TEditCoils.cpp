@@ -6,7 +6,7 @@ namespace {
 
 template <class Window>
 bool Register(EditorFamily f) {
-  return RegisterWindow(QString::fromLatin1(EditorInfo(f).registryName),
+  return RegisterSingleWindow(QString::fromLatin1(EditorInfo(f).registryName),
                         [](AppContext& app) -> QWidget* { return new Window(app); });
 }
 

@@ -1,6 +1,6 @@
 // The four coil design editors: the shared editor window (gui/CoilListEditorWindow.h) for each
 // family, opened by name ("dclisteditor", "lclisteditor", "cnlisteditor", "stevlisteditor") from
-// the menu entries of the selection windows and at start-up by the launcher.
+// the menu entries of the selection windows and at start-up by the launcher; one of each per run.
 #pragma once
 
 #include "gui/CoilListEditorWindow.h"

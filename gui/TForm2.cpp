@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -128,6 +129,7 @@ TForm2::TForm2(AppContext& app, QWidget* parent) : QWidget(parent), app_(app) {
 
   ChoiceChanged();
   Fill();
+  saved_ = editor_;
 }
 
 TForm2::~TForm2() = default;
@@ -191,6 +193,7 @@ void TForm2::ApplyLock() {
 void TForm2::CellEdited(int row, int col) {
   if (filling_ || row + 1 >= editor_.RowCount()) return;
   editor_.rows[std::size_t(row + 1)][std::size_t(col)] = StringGrid1->item(row, col)->text().toStdString();
+  MarkEdited();
   // Typing into the empty last row makes it a unit row; the grid keeps an empty row after it.
   if (row + 2 == editor_.RowCount() && !editor_.rows.back()[0].empty()) {
     editor_.rows.emplace_back();
@@ -204,14 +207,49 @@ void TForm2::CellEdited(int row, int col) {
 
 void TForm2::ButtonLoadClick() {
   std::string error;
-  if (editor_.Load(MachineFolder().toStdString(), error) == ReadStatus::Failed)
-    ShowMessage(this, Q(error), MsgKind::Error);
+  const ReadStatus st = editor_.Load(MachineFolder().toStdString(), error);
+  if (st == ReadStatus::Failed) ShowMessage(this, Q(error), MsgKind::Error);
+  // A missing list leaves the grid, and its edits, as they were.
+  if (st == ReadStatus::Ok) {
+    saved_ = editor_;
+    MarkSaved();
+  }
   Fill();
 }
 
-void TForm2::ButtonSaveClick() {
+void TForm2::ButtonSaveClick() { Save(); }
+
+bool TForm2::Save() {
   std::string error;
-  if (!editor_.Save(MachineFolder().toStdString(), error)) ShowMessage(this, Q(error), MsgKind::Error);
+  if (!editor_.Save(MachineFolder().toStdString(), error)) {
+    ShowMessage(this, Q(error), MsgKind::Error);
+    return false;
+  }
+  saved_ = editor_;
+  MarkSaved();
+  return true;
+}
+
+void TForm2::closeEvent(QCloseEvent* e) {
+  if (!ConfirmClose(this)) {
+    e->ignore();
+    return;
+  }
+  QWidget::closeEvent(e);
+}
+
+QString TForm2::UnsavedQuestion() const {
+  return QStringLiteral("Сохранить изменения в списке агрегатов \"%1\"?").arg(Q(editor_.FileName()));
+}
+
+bool TForm2::SaveEdits() { return Save(); }
+
+void TForm2::DiscardEdits() {
+  // The rows go back; the choice stays what the radio groups show.
+  const UnitListChoice choice = editor_.choice;
+  editor_ = saved_;
+  editor_.choice = choice;
+  Fill();
 }
 
 bool TForm2::ComposeFromCalculator(bool add) {
@@ -222,7 +260,8 @@ bool TForm2::ComposeFromCalculator(bool add) {
   std::string error;
   const CalculatorChoice c = calculator_();
   const bool ok = add ? editor_.Add(c, error) : editor_.Compose(c, error);
-  if (!ok) ShowMessage(this, Q(error));
+  if (ok) MarkEdited();
+  else ShowMessage(this, Q(error));
   Fill();
   StringGrid1->setCurrentCell(editor_.currentRow - 1, StringGrid1->currentColumn() < 0 ? 0 : StringGrid1->currentColumn());
   return ok;
@@ -233,7 +272,9 @@ void TForm2::ButtonChangeClick() { ComposeFromCalculator(false); }
 
 void TForm2::ButtonDeleteClick() {
   editor_.currentRow = StringGrid1->currentRow() + 1;
+  const int before = editor_.RowCount();
   editor_.DeleteCurrentRow();
+  if (editor_.RowCount() != before) MarkEdited();
   const int keep = editor_.currentRow;
   Fill();
   StringGrid1->setCurrentCell(keep - 1, std::max(StringGrid1->currentColumn(), 0));
@@ -242,8 +283,9 @@ void TForm2::ButtonDeleteClick() {
 void TForm2::ButtonPricesClick() {
   if (!CheckBoxPrices->isChecked()) return;
   std::string error;
-  if (editor_.FillPrices(MachineFolder().toStdString(), error) == ReadStatus::Failed)
-    ShowMessage(this, Q(error), MsgKind::Error);
+  const ReadStatus st = editor_.FillPrices(MachineFolder().toStdString(), error);
+  if (st == ReadStatus::Failed) ShowMessage(this, Q(error), MsgKind::Error);
+  if (st == ReadStatus::Ok) MarkEdited();
   Fill();
 }
 
@@ -267,7 +309,7 @@ void TForm2::StringGrid1DblClick(int row, int col) {
   }
 }
 
-static const bool registered = RegisterWindow(QStringLiteral("unitlisteditor"), [](AppContext& app) -> QWidget* {
+static const bool registered = RegisterSingleWindow(QStringLiteral("unitlisteditor"), [](AppContext& app) -> QWidget* {
   return new TForm2(app);
 });
 

@@ -1,13 +1,15 @@
 // "Редактор списка агрегатов": the unit list file of the chosen kind, level, maker and refrigerant
 // as a grid, cell for cell. New rows are composed from what the machine window's calculator has
 // chosen (the window hands it over through SetCalculatorChoice); prices come from the price lists;
-// the file picker and the technical-data editor open from cells.
+// the file picker and the technical-data editor open from cells. Closing it with an unsaved grid
+// asks whether to write it (gui/UnsavedEdits.h).
 #pragma once
 
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+#include "gui/UnsavedEdits.h"
 #include "gui/WindowRegistry.h"
 #include "machines/CalculatorChoice.h"
 #include "machines/UnitListEditor.h"
@@ -26,7 +28,7 @@ class TDataModuleMachine1;
 
 namespace coolsel::gui {
 
-class TForm2 : public QWidget {
+class TForm2 : public QWidget, public UnsavedEdits {
   Q_OBJECT
  public:
   explicit TForm2(AppContext& app, QWidget* parent = nullptr);
@@ -68,7 +70,14 @@ class TForm2 : public QWidget {
   QCheckBox* CheckBoxLock;
   QPushButton* ButtonClose;
 
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  QString UnsavedQuestion() const override;
+  bool SaveEdits() override;
+  void DiscardEdits() override;
+
  private:
+  bool Save();
   void Fill();
   void ApplyLock();
   void CellEdited(int row, int col);
@@ -77,6 +86,8 @@ class TForm2 : public QWidget {
 
   AppContext& app_;
   UnitListEditor editor_;
+  // The grid as last loaded or written, for discarding edits.
+  UnitListEditor saved_;
   std::function<CalculatorChoice()> calculator_;
   std::unique_ptr<TDataModuleMachine1> techData_;
   bool unitsel_ = false;

@@ -2,6 +2,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -62,7 +64,8 @@ QLineEdit* Field(QWidget* parent, const char* name, const QString& text = {}) {
 
 }  // namespace
 
-TForm3::TForm3(AppContext& app, QWidget* parent) : QWidget(parent), editor_(app.dataRoot.toStdString()) {
+TForm3::TForm3(AppContext& app, QWidget* parent)
+    : QWidget(parent), editor_(app.dataRoot.toStdString()), saved_(editor_) {
   setObjectName(QStringLiteral("Form3"));
   setWindowTitle(QStringLiteral("Создание таблицы компрессоров"));
 
@@ -203,7 +206,13 @@ void TForm3::RefClick(int block) {
 
 void TForm3::OpenClick() {
   std::string error;
+  // A missing file keeps the image, and with it any edits not yet written.
+  const bool exists = QFileInfo::exists(QString::fromStdString(editor_.FilePath()));
   if (!editor_.Open(error)) ShowMessage(this, Q(error), MsgKind::Error);
+  else if (exists) {
+    saved_ = editor_;
+    MarkSaved();
+  }
   FillList();
 }
 
@@ -282,29 +291,64 @@ void TForm3::EnterClick() {
       ShowMessage(this, QStringLiteral("В блоке %1 нет свободных записей").arg(Q(PolyBlockLabel(editor_.Block()))));
     return;
   }
+  MarkEdited();
   FillList();
 }
 
 void TForm3::DeleteClick() {
-  editor_.DeleteNamed(EditName->text().toStdString());
+  if (editor_.DeleteNamed(EditName->text().toStdString()) > 0) MarkEdited();
   FillList();
 }
 
-void TForm3::WriteClick() {
+void TForm3::WriteClick() { Write(); }
+
+bool TForm3::Write() {
   std::string error;
-  if (!editor_.Write(error)) ShowMessage(this, Q(error), MsgKind::Error);
+  if (!editor_.Write(error)) {
+    ShowMessage(this, Q(error), MsgKind::Error);
+    return false;
+  }
+  saved_ = editor_;
+  MarkSaved();
+  return true;
 }
 
 void TForm3::ConvertClick() {
   std::string error;
+  const auto before = editor_.File().Image();
   if (!editor_.Convert(error)) ShowMessage(this, Q(error), MsgKind::Error);
+  if (editor_.File().Image() != before) MarkEdited();
+  FillList();
+}
+
+void TForm3::closeEvent(QCloseEvent* e) {
+  if (!ConfirmClose(this)) {
+    e->ignore();
+    return;
+  }
+  QWidget::closeEvent(e);
+}
+
+QString TForm3::UnsavedQuestion() const {
+  return QStringLiteral("Сохранить изменения в таблице компрессоров \"%1\"?")
+      .arg(QFileInfo(QString::fromStdString(editor_.FilePath())).fileName());
+}
+
+bool TForm3::SaveEdits() { return Write(); }
+
+void TForm3::DiscardEdits() {
+  // The image goes back; the maker and refrigerant stay what the buttons show.
+  const int maker = editor_.Maker(), block = editor_.Block();
+  editor_ = saved_;
+  editor_.SelectMaker(maker);
+  editor_.SelectBlock(block);
   FillList();
 }
 
 namespace {
 // The launcher's "Список компрессоров" opens this editor.
 const bool reg =
-    RegisterWindow(QStringLiteral("compressors"), [](AppContext& app) -> QWidget* { return new TForm3(app); });
+    RegisterSingleWindow(QStringLiteral("compressors"), [](AppContext& app) -> QWidget* { return new TForm3(app); });
 }  // namespace
 
 }  // namespace coolsel::gui

@@ -6,11 +6,15 @@
 //
 // The coefficient grid shows the sets rounded to 0.001; the editor keeps them exact, and a cell
 // typed by hand sets that coefficient to the typed value.
+//
+// Records stored or freed and a conversion change the file only at "Записать"; closing the
+// window before that asks whether to write (gui/UnsavedEdits.h).
 #pragma once
 
 #include <QWidget>
 #include <array>
 
+#include "gui/UnsavedEdits.h"
 #include "gui/WindowRegistry.h"
 #include "machines/CompressorTableEditor.h"
 
@@ -23,7 +27,7 @@ class QTableWidget;
 
 namespace coolsel::gui {
 
-class TForm3 : public QWidget {
+class TForm3 : public QWidget, public UnsavedEdits {
  public:
   explicit TForm3(AppContext& app, QWidget* parent = nullptr);
 
@@ -67,13 +71,22 @@ class TForm3 : public QWidget {
   void WriteClick();
   void ConvertClick();
 
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  QString UnsavedQuestion() const override;
+  bool SaveEdits() override;
+  void DiscardEdits() override;
+
  private:
+  bool Write();
   void FillList();
   void FillCoefficients();
   void CoefficientEdited(int row, int col);
   Envelope EnvelopeOfGrid() const;
 
   CompressorTableEditor editor_;
+  // The image as last read or written, for discarding edits.
+  CompressorTableEditor saved_;
   bool filling_ = false;
 };
 

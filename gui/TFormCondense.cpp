@@ -7,11 +7,15 @@
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPdfView>
 #include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 #include "gui/AppState.h"
 #include "gui/Dialogs.h"
@@ -30,8 +34,42 @@ QStringList Items(const auto& texts) {
 
 }  // namespace
 
+UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int increment, QWidget* parent)
+    : QWidget(parent), Min(minimum), Max(maximum), Increment(increment), buddy_(buddy) {
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  ButtonUp = new QToolButton(this);
+  ButtonDown = new QToolButton(this);
+  for (auto [button, direction] : {std::pair{ButtonUp, 1}, std::pair{ButtonDown, -1}}) {
+    button->setArrowType(direction > 0 ? Qt::UpArrow : Qt::DownArrow);
+    button->setAutoRepeat(true);
+    button->setFixedSize(18, 11);
+    connect(button, &QToolButton::clicked, this, [this, direction = direction] { Step(direction); });
+    column->addWidget(button);
+  }
+  buddy->installEventFilter(this);
+}
+
+void UpDown::Step(int direction) {
+  const long long now = std::llround(SelectionWindowBase::Num(buddy_->text()));
+  const long long next = std::clamp<long long>(now + static_cast<long long>(direction) * Increment, Min, Max);
+  buddy_->setText(QString::number(next));
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == buddy_ && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+      Step(key == Qt::Key_Up ? 1 : -1);
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 TFormCondense::TFormCondense(AppContext& app, QWidget* parent) : SelectionWindowBase(app, parent) {
-  setWindowTitle(QStringLiteral("Подбор конденсаторов производства ООО \"Пример Холод\""));
+  setWindowTitle(QStringLiteral("Подбор конденсаторов производства ООО\"Кельвора\""));
   QPalette pal = palette();
   pal.setColor(QPalette::Window, ColorForm);
   setPalette(pal);
@@ -42,7 +80,9 @@ TFormCondense::TFormCondense(AppContext& app, QWidget* parent) : SelectionWindow
   PageControl->addTab(TabDrawing, QStringLiteral("Чертеж"));
 
   Duty = ConditionEdit(QStringLiteral("50"));
+  UpDownDuty = new UpDown(Duty, 0, 1500, 10, this);
   Ambient = ConditionEdit(QStringLiteral("30"));
+  UpDownAmbient = new UpDown(Ambient, -21, 100, 1, this);
   Condens = ConditionEdit(QStringLiteral("45"));
   ComboBox1 = new QComboBox(this);
   ComboBox1->addItems(Items(kCondenseRefNames));
@@ -81,8 +121,17 @@ TFormCondense::TFormCondense(AppContext& app, QWidget* parent) : SelectionWindow
     form->addWidget(new QLabel(label, this), row, 0);
     form->addWidget(field, row++, 1);
   };
-  addRow(QStringLiteral("Требуемая теплопроизводительность, кВт"), Duty);
-  addRow(QStringLiteral("Температура окружающей среды, °C"), Ambient);
+  auto withUpDown = [this](QLineEdit* field, UpDown* upDown) {
+    auto* box = new QWidget(this);
+    auto* line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    line->addWidget(field, 1);
+    line->addWidget(upDown);
+    return box;
+  };
+  addRow(QStringLiteral("Требуемая теплопроизводительность, кВт"), withUpDown(Duty, UpDownDuty));
+  addRow(QStringLiteral("Температура окружающей среды, °C"), withUpDown(Ambient, UpDownAmbient));
   addRow(QStringLiteral("Температура конденсации, °C"), Condens);
   addRow(QStringLiteral("Хладагент"), ComboBox1);
   form->addWidget(CheckBox1, row, 0);
@@ -194,6 +243,8 @@ TFormCondense::TFormCondense(AppContext& app, QWidget* parent) : SelectionWindow
   for (QCheckBox* c : {CheckBox1, CheckBox4, CheckBox3, LDeliveryTime})
     connect(c, &QCheckBox::toggled, this, [this] { ChangeInputs(); });
   connect(Edit5, &QLineEdit::textChanged, this, [this] { Edit5Change(); });
+  for (QLineEdit* e : {Duty, Ambient, Condens, Edit1, Edit2, Edit3, Edit5})
+    connect(e, &QLineEdit::editingFinished, this, [this, e] { ZeroWhenNotNumber(e); });
   connect(ComboBoxModel, &QComboBox::activated, this, [this](int i) { ComboBoxModelChange(i); });
   connect(ButtonPlus, &QPushButton::clicked, this, [this] { ZoomClick(1.2); });
   connect(ButtonMinus, &QPushButton::clicked, this, [this] { ZoomClick(1 / 1.2); });
@@ -217,6 +268,12 @@ void TFormCondense::showEvent(QShowEvent* event) {
   CheckBox2->setChecked(true);
   ReadCatalogue();
   FillManualChoice();
+}
+
+void TFormCondense::ZeroWhenNotNumber(QLineEdit* field) {
+  // Runs after the field's own separator fix, which was connected first.
+  const auto v = NumOpt(field->text());
+  if ((!v || *v == 0) && field->text() != QLatin1String("0")) field->setText(QStringLiteral("0"));
 }
 
 void TFormCondense::ReadCatalogue() {

@@ -17,8 +17,29 @@
 
 class QAction;
 class QScrollArea;
+class QToolButton;
 
 namespace coolsel::gui {
+
+// The up-down pair beside a number field: a step moves the field's value, rounded to a whole
+// number (text that is not a number counts as 0), by `increment` and keeps it within
+// minimum…maximum; the arrow keys in the field step too. Typed values are not limited.
+class UpDown : public QWidget {
+ public:
+  UpDown(QLineEdit* buddy, int minimum, int maximum, int increment, QWidget* parent);
+  // +1 up, -1 down.
+  void Step(int direction);
+
+  const int Min, Max, Increment;
+  QToolButton* ButtonUp;
+  QToolButton* ButtonDown;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QLineEdit* buddy_;
+};
 
 class TFormCondense : public SelectionWindowBase {
   Q_OBJECT
@@ -46,7 +67,9 @@ class TFormCondense : public SelectionWindowBase {
 
   // Conditions and filters.
   QLineEdit* Duty;
+  UpDown* UpDownDuty;  // step 10, 0…1500
   QLineEdit* Ambient;
+  UpDown* UpDownAmbient;  // step 1, −21…100
   QLineEdit* Condens;
   QComboBox* ComboBox1;  // refrigerant
   CheckListBox* CheckListBox1;  // series
@@ -88,6 +111,8 @@ class TFormCondense : public SelectionWindowBase {
   void ShowResult(int row) override;
 
  private:
+  // Leaving a number field: text that is not a non-zero number becomes "0".
+  void ZeroWhenNotNumber(QLineEdit* field);
   void ReadCatalogue();
   void ShowModel(int k);
   void FillManualChoice();

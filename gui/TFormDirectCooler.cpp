@@ -22,7 +22,7 @@
 namespace coolsel::gui {
 
 TFormDirectCooler::TFormDirectCooler(AppContext& app, QWidget* parent) : SelectionWindowBase(app, parent) {
-  setWindowTitle(QStringLiteral("Воздухоохладители производства ООО \"Пример Холод\""));
+  setWindowTitle(QStringLiteral("Воздухоохладители производства ООО \"Кельвора\""));
   QPalette pal = palette();
   pal.setColor(QPalette::Window, ColorForm);
   setPalette(pal);

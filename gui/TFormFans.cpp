@@ -1,6 +1,7 @@
 #include "gui/TFormFans.h"
 
 #include <QChartView>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -207,9 +208,31 @@ void TFormFans::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (event->spontaneous()) return;  // the window coming back from minimised is not a showing
   FillCaptions();
+  Reload();
+}
+
+void TFormFans::Reload() {
   ButtonOpenFunListClick();
   ComboBoxFunChoose->setCurrentIndex(FunList.empty() ? -1 : 0);
   ComboBoxFunChooseChange();
+}
+
+void TFormFans::closeEvent(QCloseEvent* event) {
+  if (!ConfirmClose(this)) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+QString TFormFans::UnsavedQuestion() const { return QStringLiteral("Сохранить изменения в списке вентиляторов?"); }
+
+bool TFormFans::SaveEdits() { return SaveList(); }
+
+void TFormFans::DiscardEdits() {
+  // A missing file leaves a list as it was; the file holds nothing, so neither does the list.
+  FunList.clear();
+  Reload();
 }
 
 bool TFormFans::eventFilter(QObject* watched, QEvent* event) {
@@ -231,20 +254,26 @@ void TFormFans::ButtonOpenFunListClick() {
   } else {
     unreadFile_.clear();
   }
+  // A missing file leaves the list, and its edits, as they were.
+  if (st == ReadStatus::Ok) MarkSaved();
   FillChooser();
 }
 
-void TFormFans::ButtonSaveFunListClick() {
+void TFormFans::ButtonSaveFunListClick() { SaveList(); }
+
+bool TFormFans::SaveList() {
   if (!unreadFile_.isEmpty() && unreadFile_ == fileName() &&
       Ask(this, QStringLiteral("Файл \"%1\" не удалось прочитать. Заменить его списком вентиляторов из редактора?")
                     .arg(unreadFile_)) != QMessageBox::Yes)
-    return;
+    return false;
   std::string error;
   if (!WriteFanFile(fileName().toStdString(), FunList, error)) {
     ShowMessage(this, QString::fromStdString(error), MsgKind::Error);
-    return;
+    return false;
   }
   unreadFile_.clear();
+  MarkSaved();
+  return true;
 }
 
 void TFormFans::ComboBoxFunChooseChange() {
@@ -311,6 +340,7 @@ void TFormFans::ButtonAddFunClick() {
     ComboBoxFunChoose->addItem(QString::fromStdString(fan.FanName));
     ComboBoxFunChoose->setCurrentIndex(ComboBoxFunChoose->count() - 1);
   }
+  MarkEdited();
 }
 
 void TFormFans::ButtonDeleteFunListClick() {
@@ -319,6 +349,7 @@ void TFormFans::ButtonDeleteFunListClick() {
   FunList.erase(FunList.begin() + i);
   ComboBoxFunChoose->removeItem(i);
   ComboBoxFunChoose->setCurrentIndex(-1);
+  MarkEdited();
 }
 
 void TFormFans::ButtonAddPointClick() {
@@ -355,7 +386,7 @@ void TFormFans::ButtonCheckCurveClick() {
 }
 
 namespace {
-const bool reg = RegisterWindow(QStringLiteral("fans"), [](AppContext& app) -> QWidget* { return new TFormFans(app); });
+const bool reg = RegisterSingleWindow(QStringLiteral("fans"), [](AppContext& app) -> QWidget* { return new TFormFans(app); });
 }  // namespace
 
 }  // namespace coolsel::gui

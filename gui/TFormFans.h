@@ -1,11 +1,13 @@
 // The fan catalogue editor: one list of fans read from and saved to "Fans.dcdat" of the data
-// root; a fan is chosen, its curve and data edited in the form and stored back by name.
+// root; a fan is chosen, its curve and data edited in the form and stored back by name. Closing
+// it with fans added or deleted but the list not saved asks whether to save (gui/UnsavedEdits.h).
 #pragma once
 
 #include <QWidget>
 #include <functional>
 
 #include "engines/FanCatalogue.h"
+#include "gui/UnsavedEdits.h"
 #include "gui/WindowRegistry.h"
 
 class QComboBox;
@@ -18,7 +20,7 @@ class QLineSeries;
 
 namespace coolsel::gui {
 
-class TFormFans : public QWidget {
+class TFormFans : public QWidget, public UnsavedEdits {
   Q_OBJECT
  public:
   explicit TFormFans(AppContext& app, QWidget* parent = nullptr);
@@ -78,9 +80,17 @@ class TFormFans : public QWidget {
  protected:
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  QString UnsavedQuestion() const override;
+  bool SaveEdits() override;
+  void DiscardEdits() override;
 
  private:
   void FillChooser();
+  // The list written to the file; false (after the message or the refusal) when it was not.
+  bool SaveList();
+  // The list re-read and its first fan shown, as on showing.
+  void Reload();
 
   AppContext& app_;
   // Set when the last Open met a damaged file: saving over it then needs a confirmation.

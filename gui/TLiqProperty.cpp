@@ -1,5 +1,6 @@
 #include "gui/TLiqProperty.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -176,9 +177,18 @@ TLiqProperty::TLiqProperty(AppContext& app, QWidget* parent) : QWidget(parent), 
   });
   // The headers of DenGrid are the headers of every grid: keep the copies current while typing.
   connect(DenGrid, &QTableWidget::cellChanged, this, &TLiqProperty::DenGridChanged);
+  for (QTableWidget* g : {DenGrid, HeatGrid, DinViscGrid, ThermoCondGrid, BoilPoint, SolidPoint})
+    connect(g, &QTableWidget::cellChanged, this, [this] {
+      if (!filling_) FormEdited();
+    });
+  for (QLineEdit* e : {EditLiqNameRus, EditLiqNameEng}) connect(e, &QLineEdit::textEdited, this, [this] { FormEdited(); });
+  for (QRadioButton* b : {RadioButton1, RadioButton2, RadioButton3})
+    connect(b, &QRadioButton::clicked, this, [this] { FormEdited(); });
 
   Open();
   ApplyLayout(kLiqOverTemp);
+  formEdited_ = false;
+  MarkSaved();
   // New liquids are entered over temperature or at one point; solutions already in the
   // catalogue are still shown and edited as solutions.
   RadioButton1->setEnabled(false);
@@ -202,6 +212,8 @@ void TLiqProperty::Open() {
   const ReadStatus st = LoadLiquidCatalogue(fileName().toStdString(), liqArray, error);
   fileUsable_ = st != ReadStatus::Failed;
   fileError_ = QString::fromStdString(error);
+  listEdited_ = false;
+  if (!formEdited_) MarkSaved();
   filling_ = true;
   ComboBox1->clear();
   for (const liq& x : liqArray) ComboBox1->addItem(QString::fromStdString(x.Name));
@@ -326,6 +338,35 @@ void TLiqProperty::ShowLiquid(int index) {
     SetCell(SolidPoint, 1, c, Num(x.SolidPoint[std::size_t(c - 1)]));
   }
   filling_ = false;
+  // The form now shows the catalogue's liquid.
+  formEdited_ = false;
+  if (!listEdited_) MarkSaved();
+}
+
+void TLiqProperty::ClearForm() {
+  filling_ = true;
+  ComboBox1->setCurrentIndex(-1);
+  EditLiqNameRus->clear();
+  EditLiqNameEng->clear();
+  EditId->clear();
+  Working = *std::make_unique<liq>();
+  for (QTableWidget* g : {DenGrid, HeatGrid, DinViscGrid, ThermoCondGrid, BoilPoint, SolidPoint}) g->clearContents();
+  DenGrid->setRowCount(2);
+  DenGrid->setColumnCount(2);
+  filling_ = false;
+  ApplyLayout(kLiqOverTemp);
+  formEdited_ = false;
+  if (!listEdited_) MarkSaved();
+}
+
+void TLiqProperty::FormEdited() {
+  formEdited_ = true;
+  MarkEdited();
+}
+
+void TLiqProperty::ListEdited() {
+  listEdited_ = true;
+  MarkEdited();
 }
 
 void TLiqProperty::ComboBox1Change() { ShowLiquid(ComboBox1->currentIndex()); }
@@ -337,12 +378,14 @@ void TLiqProperty::AddRowClick() {
   }
   DenGrid->setRowCount(DenGrid->rowCount() + 1);
   RowsColsEqual();
+  FormEdited();
 }
 
 void TLiqProperty::DelRowClick() {
   if (DenGrid->rowCount() <= 2) return;
   DenGrid->setRowCount(DenGrid->rowCount() - 1);
   RowsColsEqual();
+  FormEdited();
 }
 
 void TLiqProperty::AddcolClick() {
@@ -352,12 +395,14 @@ void TLiqProperty::AddcolClick() {
   }
   DenGrid->setColumnCount(DenGrid->columnCount() + 1);
   RowsColsEqual();
+  FormEdited();
 }
 
 void TLiqProperty::DelColClick() {
   if (DenGrid->columnCount() <= 2) return;
   DenGrid->setColumnCount(DenGrid->columnCount() - 1);
   RowsColsEqual();
+  FormEdited();
 }
 
 bool TLiqProperty::WriteRecord(liq& out) {
@@ -431,20 +476,27 @@ bool TLiqProperty::WriteRecord(liq& out) {
   return true;
 }
 
-void TLiqProperty::SaveFile() {
+bool TLiqProperty::SaveFile() {
   std::string error;
-  if (!SaveLiquidCatalogue(fileName().toStdString(), liqArray, error))
+  if (!SaveLiquidCatalogue(fileName().toStdString(), liqArray, error)) {
     ShowMessage(this, QString::fromStdString(error), MsgKind::Error);
+    return false;
+  }
+  listEdited_ = false;
+  if (!formEdited_) MarkSaved();
+  return true;
 }
 
-void TLiqProperty::SaveButtonClick() {
+void TLiqProperty::SaveButtonClick() { StoreShown(); }
+
+bool TLiqProperty::StoreShown() {
   if (!fileUsable_) {
     ShowMessage(this, fileError_ + QStringLiteral("\nФайл не прочитан, поэтому сохранение отменено: он не будет перезаписан."),
                 MsgKind::Error);
-    return;
+    return false;
   }
   auto x = std::make_unique<liq>();
-  if (!WriteRecord(*x)) return;
+  if (!WriteRecord(*x)) return false;
   Working = *x;
   const std::string key = Utf8ToCp1251(x->Name);
   auto same = std::find_if(liqArray.begin(), liqArray.end(),
@@ -469,7 +521,46 @@ void TLiqProperty::SaveButtonClick() {
   filling_ = true;
   ComboBox1->setCurrentIndex(index);
   filling_ = false;
-  SaveFile();
+  // The form is in the catalogue now; the catalogue still has to reach the file.
+  formEdited_ = false;
+  listEdited_ = true;
+  return SaveFile();
+}
+
+void TLiqProperty::closeEvent(QCloseEvent* event) {
+  if (!ConfirmClose(this)) {
+    event->ignore();
+    return;
+  }
+  QWidget::closeEvent(event);
+}
+
+QString TLiqProperty::UnsavedQuestion() const { return QStringLiteral("Сохранить изменения в каталоге жидкостей?"); }
+
+bool TLiqProperty::SaveEdits() {
+  if (formEdited_) return StoreShown();
+  if (!fileUsable_) {
+    ShowMessage(this, fileError_ + QStringLiteral("\nФайл не прочитан, поэтому сохранение отменено: он не будет перезаписан."),
+                MsgKind::Error);
+    return false;
+  }
+  return SaveFile();
+}
+
+void TLiqProperty::DiscardEdits() {
+  // The catalogue as the file holds it, showing the liquid that was shown, if it is there.
+  const QString shown = ComboBox1->currentText();
+  formEdited_ = false;
+  Open();
+  const int i = shown.isEmpty() ? -1 : ComboBox1->findText(shown);
+  if (i < 0) {
+    ClearForm();
+    return;
+  }
+  filling_ = true;
+  ComboBox1->setCurrentIndex(i);
+  filling_ = false;
+  ShowLiquid(i);
 }
 
 void TLiqProperty::DelButtonClick() {
@@ -480,6 +571,7 @@ void TLiqProperty::DelButtonClick() {
   ComboBox1->removeItem(i);
   ComboBox1->setCurrentIndex(-1);
   filling_ = false;
+  ListEdited();
 }
 
 void TLiqProperty::ButtonReformatLiqClick() {
@@ -508,6 +600,7 @@ void TLiqProperty::ButtonReformatLiqClick() {
     x.atribute = old.atribute;
   }
   liqArray = std::move(fresh);
+  ListEdited();
   SaveFile();
   const int i = ComboBox1->currentIndex();
   if (i >= 0 && i < int(liqArray.size())) {
@@ -520,7 +613,7 @@ void TLiqProperty::ButtonReformatLiqClick() {
 
 namespace {
 const bool reg =
-    RegisterWindow(QStringLiteral("liquids"), [](AppContext& app) -> QWidget* { return new TLiqProperty(app); });
+    RegisterSingleWindow(QStringLiteral("liquids"), [](AppContext& app) -> QWidget* { return new TLiqProperty(app); });
 }  // namespace
 
 }  // namespace coolsel::gui

@@ -1,11 +1,14 @@
 // The liquid catalogue editor: the liquids of "LiqsProperty.dcdat" (data root), one shown at a
 // time in property grids over temperature (rows) and concentration (columns), stored back by
-// name; "переформат" renumbers the whole catalogue.
+// name; "переформат" renumbers the whole catalogue. Closing it with a liquid edited but not
+// stored, or with liquids deleted but the file not written, asks whether to save
+// (gui/UnsavedEdits.h).
 #pragma once
 
 #include <QWidget>
 #include <vector>
 
+#include "gui/UnsavedEdits.h"
 #include "gui/WindowRegistry.h"
 #include "properties/Liquid.h"
 
@@ -19,7 +22,7 @@ class QTableWidget;
 
 namespace coolsel::gui {
 
-class TLiqProperty : public QWidget {
+class TLiqProperty : public QWidget, public UnsavedEdits {
   Q_OBJECT
  public:
   explicit TLiqProperty(AppContext& app, QWidget* parent = nullptr);
@@ -91,19 +94,32 @@ class TLiqProperty : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  QString UnsavedQuestion() const override;
+  bool SaveEdits() override;
+  void DiscardEdits() override;
 
  private:
+  // "Сохранить": the form stored into the catalogue by name and the file written; false when
+  // either did not happen.
+  bool StoreShown();
+  bool SaveFile();
+  // The empty form of a new liquid.
+  void ClearForm();
+  void FormEdited();
+  void ListEdited();
   QTableWidget* NewGrid(const char* name);
   void SetCell(QTableWidget* grid, int row, int col, const QString& text, bool editable = true);
   void FillGrid(QTableWidget* grid, const massvv& table);
   void DenGridChanged(int row, int col);
-  void SaveFile();
 
   AppContext& app_;
   bool fileUsable_ = true;
   QString fileError_;
   bool fixedHeaderRow_ = false;
   bool filling_ = false;
+  // Edits not in the file: the form's (the shown liquid), the catalogue's (deletions).
+  bool formEdited_ = false, listEdited_ = false;
 };
 
 }  // namespace coolsel::gui

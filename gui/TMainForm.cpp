@@ -15,6 +15,7 @@
 #include "gui/AppState.h"
 #include "gui/TFormDC.h"
 #include "gui/TFormFans.h"
+#include "gui/UnsavedEdits.h"
 
 namespace coolsel::gui {
 
@@ -37,9 +38,8 @@ const std::array<FamilyInfo, 6> kFamilies{{
     {"PanelCallLiqCooler", "liqcooler", &TLanguageTable::LiquidCoolers, nullptr, 0, 0},
     {"PanelCallSTEvaporator", "stevaporator", nullptr, "Подбор кожухотрубных испарителей", 0, 1},
     {"PanelCallDirectCooler", "directcooler", &TLanguageTable::Evaporators, nullptr, 0, 2},
-    // The maker's name is the demo one of the printed sheets.
     {"PanelCallCondense", "condense", &TLanguageTable::Condensers,
-     "Подбор воздушных конденсаторов производства ООО \"Пример Холод\"", 1, 0},
+     "Подбор воздушных конденсаторов производства ООО \"Кельвора\"", 1, 0},
     {"PanelCallMachines", "machine", &TLanguageTable::RefrigerationMachines, nullptr, 1, 1},
     {"PanelCallDryCooler", "drycooler", &TLanguageTable::Drycoolers, nullptr, 1, 2},
 }};
@@ -261,6 +261,11 @@ void TMainForm::showEvent(QShowEvent* event) {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
+  // The program ends with the launcher: no editor's edits go unasked.
+  if (!ConfirmCloseEditors()) {
+    event->ignore();
+    return;
+  }
   QMainWindow::closeEvent(event);
   if (event->isAccepted()) emit closed();
 }

@@ -2,7 +2,8 @@
 // A click on a panel opens a new instance of that family's window; the launcher also runs the
 // start-up (the windows created hidden at start), switches the interface language and, in the
 // service setting, offers the entries the users do not see (the "CN" and "Агрегаты" buttons and
-// the "Редактировать" menu). Closing it ends the program.
+// the "Редактировать" menu). Closing it ends the program, after asking about every editor's
+// unsaved edits.
 //
 // Windows are opened by their registry names (gui/WindowRegistry.h), so a family's panel becomes
 // active as soon as its window registers:

@@ -158,7 +158,7 @@ inline constexpr int kCoolerGridColumns = 9;
 inline constexpr const char* kCoolerThrowHeader = "Длина струи до 0,5 м/с, м";
 inline constexpr const char* kCoolerDpHeader = "Max Dp по воздуху, Па";
 inline constexpr const char* kCoolerLimitsLabel =
-    "Если температура кипения выходит за пределы диапазоны, свяжитесь с ООО \"Пример Холод\", для уточняющего расчета ";
+    "Если температура кипения выходит за пределы диапазоны, свяжитесь с ООО \"Кельвора\", для уточняющего расчета ";
 std::array<std::string, kCoolerGridColumns> CoolerGridHeaders(const char* column4 = kCoolerThrowHeader);
 
 // One selection: the listed records in list order, the grid, the factor and the proposed row.

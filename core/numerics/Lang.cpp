@@ -10,11 +10,12 @@ using T = TLanguageTable;
 
 // {member, Russian, English}. SetLanguage walks the rows in this order.
 constexpr std::array<T::Entry, T::kEntryCount> kEntries = {{
-    // Letterhead of the printed sheets. These are placeholders of the product configuration:
-    // replace the eight rows below to put a real maker's name and contacts on the sheets.
-    {&T::MakerWord1, "Пример", "Example"},
-    {&T::MakerWord2, "Холод", "Cooling"},
-    {&T::MakerWord3, "Компания", "Company"},
+    // Letterhead of the printed sheets: the maker's name as the window captions give it, on
+    // the letterhead's steps; the address and contact rows are placeholders to be replaced by
+    // the maker's own.
+    {&T::MakerWord1, "ООО", "Kelvora"},
+    {&T::MakerWord2, "Кельвора", "LLC"},
+    {&T::MakerWord3, "", ""},
     {&T::MakerPostalAddress, "Почтовый адрес: 000000, г. Город, а/я 0", "P.O. Box 0, City, 000000"},
     {&T::MakerStreet, "ул. Примерная, д. 1", "1 Example Street"},
     {&T::MakerOffice, "офис 1", "Office 1"},

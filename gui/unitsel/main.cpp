@@ -1,6 +1,6 @@
 // unitsel: the standalone unit selector. Its main window is the machine window in its own form
 // (data directly in the data root, the program description on the first page, no editing menu);
-// closing it ends the program.
+// closing it ends the program, after asking about the editors' unsaved edits.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
@@ -10,6 +10,7 @@
 #include "gui/AppState.h"
 #include "gui/TForm2.h"
 #include "gui/TMachineForm.h"
+#include "gui/UnsavedEdits.h"
 #include "gui/WindowRegistry.h"
 
 namespace {
@@ -53,16 +54,15 @@ int main(int argc, char** argv) {
   app.dataRoot = QDir(root).absolutePath();
 
   // The main window first, then the windows of the unit lists and the compressor table, and the
-  // program's one basket, hidden; the machine window hands its units to that basket itself.
+  // program's one basket, hidden; the machine window hands its units to that basket itself. The
+  // two editors exist once in the run and are deleted when it ends.
   coolsel::gui::TMachineForm form(app, coolsel::gui::MachineFormMode::Unitsel);
-  std::vector<std::unique_ptr<QWidget>> windows;
   for (const char* name : {"unitlisteditor", "compressors"})
-    if (QWidget* w = coolsel::gui::CreateWindow(QString::fromLatin1(name), app)) {
-      if (auto* editor = qobject_cast<coolsel::gui::TForm2*>(w)) editor->SetUnitselMode(true);
-      windows.emplace_back(w);
-    }
+    if (auto* editor = qobject_cast<coolsel::gui::TForm2*>(coolsel::gui::CreateWindow(QString::fromLatin1(name), app)))
+      editor->SetUnitselMode(true);
   coolsel::gui::TheBasket();
   QApplication::setQuitOnLastWindowClosed(false);
+  coolsel::gui::GuardProgramClose(&form);
   QObject::connect(&form, &coolsel::gui::TMachineForm::closed, &qapp, &QApplication::quit);
   form.show();
   return QApplication::exec();

@@ -412,7 +412,7 @@ TEST(DrycoolerSheetLayout, LetterheadFollowsTheUnitOfTheFont) {
   SheetPage page;
   const SheetMeasures m = Measures(1000);  // u = 9
   const SheetLetterhead head = RussianLetterhead();
-  EXPECT_EQ(head.words[0], "Пример");
+  EXPECT_EQ(head.words[1], "Кельвора");
   DrawSheetHeader(page, m, head, Width);
   // Triangle first, with pens of h / 4.
   EXPECT_EQ(page.segments[0].x1, 45);

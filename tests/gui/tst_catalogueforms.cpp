@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,7 @@ class TestCatalogueForms : public QObject {
   void condenserDefaultsAndSelectionEqualTheCore() {
     TFormCondense form(app);
     form.show();
-    QCOMPARE(form.windowTitle(), QStringLiteral("Подбор конденсаторов производства ООО \"Пример Холод\""));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Подбор конденсаторов производства ООО\"Кельвора\""));
     QCOMPARE(form.Duty->text(), QStringLiteral("50"));
     QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("R404a/R507"));
     QVERIFY(!form.CheckListBox4->checked(1) && form.CheckListBox4->checked(0) && form.CheckListBox4->checked(3));
@@ -130,6 +131,52 @@ class TestCatalogueForms : public QObject {
     QVERIFY(form.Image1->isVisibleTo(&form));  // the demo models all have pictures
   }
 
+  // The duty steps by 10 up to 1500, the ambient down to -21, each step resetting the result like
+  // typing; leaving a field with text that is not a non-zero number leaves "0" there.
+  void condenserUpDownsAndFieldsLeftWithoutANumber() {
+    TFormCondense form(app);
+    form.show();
+    QCOMPARE(form.UpDownDuty->Increment, 10);
+    form.UpDownDuty->ButtonUp->click();
+    QCOMPARE(form.Duty->text(), QStringLiteral("60"));
+    form.Duty->setText(QStringLiteral("1495"));
+    form.UpDownDuty->Step(1);
+    QCOMPARE(form.Duty->text(), QStringLiteral("1500"));
+    form.UpDownDuty->Step(1);
+    QCOMPARE(form.Duty->text(), QStringLiteral("1500"));
+    form.Duty->setText(QStringLiteral("5"));
+    form.UpDownDuty->ButtonDown->click();
+    QCOMPARE(form.Duty->text(), QStringLiteral("0"));
+
+    form.Ambient->setText(QStringLiteral("-19"));
+    form.Ambient->setFocus();
+    QTest::keyClick(form.Ambient, Qt::Key_Down);
+    QCOMPARE(form.Ambient->text(), QStringLiteral("-20"));
+    for (int i = 0; i < 3; ++i) form.UpDownAmbient->ButtonDown->click();
+    QCOMPARE(form.Ambient->text(), QStringLiteral("-21"));
+    form.UpDownAmbient->ButtonUp->click();
+    QCOMPARE(form.Ambient->text(), QStringLiteral("-20"));
+
+    form.Button3Click();
+    QVERIFY(form.LabelStatus->text() != QString::fromUtf8(kCondensePrompt));
+    form.UpDownDuty->ButtonUp->click();
+    QCOMPARE(form.StringGridList->rowCount(), 0);
+    QCOMPARE(form.LabelStatus->text(), QString::fromUtf8(kCondensePrompt));
+
+    const struct {
+      QLineEdit* field;
+      const char* typed;
+      const char* left;
+    } cases[] = {{form.Duty, "abc", "0"},   {form.Ambient, "", "0"},    {form.Condens, "0,0", "0"},
+                 {form.Edit1, "7x", "0"},   {form.Edit2, "2", "2"}, {form.Edit3, "-3", "-3"},
+                 {form.Edit5, "0.00", "0"}, {form.Condens, "45", "45"}};
+    for (const auto& c : cases) {
+      c.field->setText(QString::fromUtf8(c.typed));
+      emit c.field->editingFinished();
+      QCOMPARE(c.field->text(), QString::fromUtf8(c.left));
+    }
+  }
+
   void condenserPanelsOpenTheDescriptions() {
     TFormCondense form(app);
     form.show();
@@ -146,6 +193,7 @@ class TestCatalogueForms : public QObject {
   void airCoolerDefaultsAndSelectionEqualTheCore() {
     TFormDirectCooler form(app);
     form.show();
+    QCOMPARE(form.windowTitle(), QStringLiteral("Воздухоохладители производства ООО \"Кельвора\""));
     QCOMPARE(form.Edit1->text(), QStringLiteral("-8"));
     QCOMPARE(form.LabelEdit3->text(), QStringLiteral("Температура жидкости на входе,°C"));
     for (int s = 0; s < kCoolerSeriesCount; ++s) QCOMPARE(form.CheckListBox1->checked(s), kCoolerSeries[std::size_t(s)].Checked);
@@ -178,6 +226,8 @@ class TestCatalogueForms : public QObject {
     QCOMPARE(form.StringGridList->columnCount(), 9);
     QCOMPARE(form.StringGridList->horizontalHeaderItem(8)->text(), QStringLiteral("Огр. по Т0, °C"));
     QVERIFY(form.Label14->isVisibleTo(&form));
+    QCOMPARE(form.Label14->text(), QStringLiteral("Если температура кипения выходит за пределы диапазоны, свяжитесь с "
+                                                  "ООО \"Кельвора\", для уточняющего расчета "));
     Sheet printed;
     form.printSheet = [&](const Sheet& sh) {
       printed = sh;

@@ -93,11 +93,22 @@ class TestMainForm : public QObject {
     QCOMPARE(TMainForm::PanelRect(LauncherFamily::DryCooler, {805, 549}), QRect(549, 344, 236, 178));
   }
 
+  // Every family's window is built: all panels active, with their hints. A panel whose window is
+  // missing shows faded, says why in its hint, and a click on it opens nothing.
   void panelWithoutWindowIsDisabledWithItsReason() {
-    if (WindowNames().contains(TMainForm::WindowName(LauncherFamily::Machines)))
-      QSKIP("the machine window exists in this build");
     TMainForm form(app);
     form.show();
+    for (LauncherFamily f : {LauncherFamily::LiqCooler, LauncherFamily::STEvaporator, LauncherFamily::DirectCooler,
+                             LauncherFamily::Condense, LauncherFamily::Machines, LauncherFamily::DryCooler}) {
+      QVERIFY(WindowNames().contains(TMainForm::WindowName(f)));
+      QVERIFY(form.panel(f)->isEnabled());
+      QVERIFY(!form.panel(f)->toolTip().contains(QStringLiteral("еще не готово")));
+    }
+    QCOMPARE(form.PanelCallCondense->toolTip(),
+             QStringLiteral("Подбор воздушных конденсаторов производства ООО \"Кельвора\""));
+
+    form.PanelCallMachines->setAvailable(false);
+    form.FillCaptions();
     QVERIFY(!form.PanelCallMachines->isEnabled());
     QVERIFY(form.PanelCallMachines->toolTip().startsWith(QStringLiteral("Холодильные машины")));
     QVERIFY(form.PanelCallMachines->toolTip().contains(QStringLiteral("еще не готово")));
@@ -105,8 +116,10 @@ class TestMainForm : public QObject {
     QCOMPARE(form.familyWindow(LauncherFamily::Machines), nullptr);
     QVERIFY(form.PanelCallDryCooler->isEnabled());
     QCOMPARE(form.PanelCallDryCooler->toolTip(), QStringLiteral("Сухие охладители"));
-    QCOMPARE(form.PanelCallSTEvaporator->toolTip().section('\n', 0, 0),
-             QStringLiteral("Подбор кожухотрубных испарителей"));
+    QCOMPARE(form.PanelCallSTEvaporator->toolTip(), QStringLiteral("Подбор кожухотрубных испарителей"));
+    // Showing the launcher again takes the registry's word.
+    form.RefreshAvailability();
+    QVERIFY(form.PanelCallMachines->isEnabled());
   }
 
   void startUpCreatesTheFirstWindowsHidden() {
