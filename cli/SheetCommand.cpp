@@ -1,11 +1,10 @@
 #include "cli/SheetCommand.h"
 
-#include <QDateTime>
-#include <QFont>
-#include <QGuiApplication>
-#include <QLocale>
+#include <cstdio>
+#include <ctime>
 #include <iostream>
 
+#include "modules/SheetPdfCairo.h"
 #include "numerics/UnitUtil.h"
 
 namespace coolsel::cli {
@@ -45,29 +44,28 @@ void SetRatedFieldTexts(CoilSheetFields& f, const FanCoilProperty& d, std::optio
   f.ConnectionsText = d.InOutDimentions;
 }
 
-Json WriteSheetFile(const SheetOptions& o, const SheetContent& content, int pointSize) {
-  // Fonts need a GUI application; without a display the offscreen platform serves.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char name[] = "coolsel-cli";
-  static char* argv[] = {name, nullptr};
-  // Qt's own notes (no runtime folder and the like) are not the command's business.
-  qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-    if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << "coolsel-cli: " << text.toStdString() << "\n";
-  });
-  QGuiApplication app(argc, argv);
-  // The sheets are Russian: the date as a Russian system writes it.
-  const std::string dateTime = QLocale(QLocale::Russian, QLocale::Russia)
-                                   .toString(QDateTime::currentDateTime(), QStringLiteral("dd.MM.yyyy H:mm:ss"))
-                                   .toStdString();
-  // A small field font, as the window's: the values at 80 widths of "A" keep room on the page.
-  QFont font = QGuiApplication::font();
-  font.setPointSize(pointSize);
+namespace {
 
-  QString error;
-  if (!WriteSheetPdf(QString::fromStdString(o.pdf), font, content, dateTime, &error))
-    throw FileError(error.toStdString());
-  return Json{{"pdf", o.pdf}, {"kind", o.kind}, {"title", content(dateTime).Title}};
+// The current date and time as a Russian system writes them: "13.12.2026 1:40:00".
+std::string RussianDateTime() {
+  const std::time_t now = std::time(nullptr);
+  std::tm t{};
+  localtime_r(&now, &t);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %d:%02d:%02d", t.tm_mday, t.tm_mon + 1, t.tm_year + 1900, t.tm_hour,
+                t.tm_min, t.tm_sec);
+  return buf;
+}
+
+}  // namespace
+
+Json WriteSheetFile(const SheetOptions& o, const SheetContent& content, int pointSize) {
+  const std::string dateTime = RussianDateTime();
+  // A small field font, as the window's: the values at 80 widths of "A" keep room on the page.
+  const Sheet sheet = content(dateTime);
+  std::string error;
+  if (!WriteSheetPdfCairo(o.pdf, sheet, dateTime, pointSize, error)) throw FileError(error);
+  return Json{{"pdf", o.pdf}, {"kind", o.kind}, {"title", sheet.Title}};
 }
 
 }  // namespace coolsel::cli

@@ -1,19 +1,33 @@
 // What the sheet commands (drycooler sheet, liqcooler sheet) share: the options that choose the
 // sheet and its file, the configuration tab's field texts as a rating leaves them, and the
-// writing of the PDF without a display (Qt's offscreen platform, the window's small field font,
-// the date as a Russian system writes it).
+// writing of the PDF (the core's cairo painter in the window's small field font, the date as a
+// Russian system writes it).
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/Cli.h"
-#include "gui/SheetPainter.h"
 #include "modules/CoilSheets.h"
 #include "modules/SelectionCommon.h"
+#include "modules/SheetLayout.h"
 
 namespace coolsel::cli {
+
+// A sheet's content for the date and time of its print.
+using SheetContent = std::function<Sheet(const std::string& dateTime)>;
+
+// The content of a family's sheet: `make(kind, data)` with the data's DateTime set to the print's.
+template <class Kind, class Data>
+SheetContent SheetOf(Sheet (*make)(Kind, const Data&), Kind kind, const Data& data) {
+  return [make, kind, data](const std::string& dateTime) {
+    Data d = data;
+    d.DateTime = dateTime;
+    return make(kind, d);
+  };
+}
 
 struct SheetOptions {
   std::string kind = "customer";  // table, working or customer

@@ -6,8 +6,6 @@
 
 #include <utility>
 
-#include "CliRun.h"
-
 bool HavePdfToText() { return std::system("command -v pdftotext >/dev/null 2>&1") == 0; }
 
 std::string ShellOutput(const std::string& cmd) {
@@ -59,9 +57,6 @@ int FindPdfLine(const std::vector<std::string>& lines, std::size_t from, const s
 }
 
 void SheetCommandTest::SetUp() {
-  // A build without Qt has no sheet command: the family's help does not list it.
-  if (Cli(family_ + " --help").out.find("\n  sheet") == std::string::npos)
-    GTEST_SKIP() << "coolsel-cli built without Qt: no sheet command";
   if (!HavePdfToText()) GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
   dir_ = std::filesystem::temp_directory_path() / ("coolsel-" + family_ + "-sheet-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir_);

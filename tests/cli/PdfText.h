@@ -19,9 +19,8 @@ int FindPdfLine(const std::vector<std::string>& lines, std::size_t from, const s
 
 #include <gtest/gtest.h>
 
-// A test of one family's sheet command ("condenser", "liqcooler", ...): skipped in a build without
-// Qt (the command is missing) or without pdftotext; `dir_` is a fresh folder for the PDFs, removed
-// afterwards.
+// A test of one family's sheet command ("condenser", "liqcooler", ...): skipped without pdftotext;
+// `dir_` is a fresh folder for the PDFs, removed afterwards.
 class SheetCommandTest : public ::testing::Test {
  protected:
   explicit SheetCommandTest(std::string family) : family_(std::move(family)) {}

@@ -1,0 +1,35 @@
+#include "numerics/LazyModule.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace coolsel {
+
+std::string LazyModulePath(const std::string& name) {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ((ec ? std::filesystem::path(".") : exe.parent_path()) / (name + ".so")).string();
+}
+
+void* LazyModuleSymbol(const std::string& name, const char* symbol, std::string& error) {
+  const std::string path = LazyModulePath(name);
+  // RTLD_LOCAL: a module's libraries never serve symbols to the rest of the program.
+  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* why = ::dlerror();
+    error = "не загружается модуль программы \"" + path + "\": " + (why ? why : "причина неизвестна");
+    return nullptr;
+  }
+  ::dlerror();
+  void* address = ::dlsym(handle, symbol);
+  if (!address) {
+    error = "в модуле программы \"" + path + "\" нет функции " + symbol;
+    ::dlclose(handle);  // drops only this call's count
+    return nullptr;
+  }
+  return address;
+}
+
+}  // namespace coolsel
