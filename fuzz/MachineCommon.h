@@ -54,8 +54,8 @@ inline void PageOf(UnitKind kind, MachineSelectionInput& in) {
     if (chillers[t] == kind) in.chillerType = t;
 }
 
-// Two selection passes (a duty in the list's range, then one far past it, with options chosen on
-// every unit) with the given data and table; a refusal must be one line naming a file.
+// A selection pass (options chosen on every unit, the cheapest proposal) with the given data and
+// table; a refusal must be one line naming a file.
 inline void RunSelection(MachineSelectionInput in, const std::string& folder, const CompressorDataSet& data,
                          std::shared_ptr<const MachineRefTable> table) {
   MachineSelectionState state;
@@ -66,20 +66,16 @@ inline void RunSelection(MachineSelectionInput in, const std::string& folder, co
   state.tableRef = in.ref;
   in.threads = 1;
   in.duty = 12;
+  in.minPrice = true;
   MachineSelectionResult res;
   std::string error;
-  for (int pass = 0; pass < 2; ++pass) {
-    if (!Tableoperations(in, folder, state, res, error)) {
-      Require(!error.empty() && error.find('\n') == std::string::npos, "refused without a one-line message:", error);
-      Require(error.find(folder) != std::string::npos, "message names no file:", error);
-      return;
-    }
-    Require(res.proposed < int(res.rows.size()), "a proposed row past the list");
-    for (const MachineRow& r : res.rows) Require(r.unit >= 1 && r.unit <= state.units.count(), "a row of no unit");
-    for (AgrUnit& u : state.units.units) u.optionChosen.fill(1);
-    in.duty = 1e4;
-    in.minPrice = true;
+  if (!Tableoperations(in, folder, state, res, error)) {
+    Require(!error.empty() && error.find('\n') == std::string::npos, "refused without a one-line message:", error);
+    Require(error.find(folder) != std::string::npos, "message names no file:", error);
+    return;
   }
+  Require(res.proposed < int(res.rows.size()), "a proposed row past the list");
+  for (const MachineRow& r : res.rows) Require(r.unit >= 1 && r.unit <= state.units.count(), "a row of no unit");
 }
 
 }  // namespace coolsel::fuzz

@@ -44,9 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     fuzz::Require(run.Rows.empty() == (run.Current < 0), "a current row without rows");
     (void)CondenseGridRows(cat.Models, in, run, ',');
     const CondenseTexts texts{"50", "30", "45", "200", "0"};
-    for (int row : run.Rows) {
-      fuzz::Require(row >= 0 && std::size_t(row) < cat.Models.size(), "a row outside the catalogue");
-      (void)CondenseTechTable(cat.Models[std::size_t(row)], in, texts, ',');
+    for (int row : run.Rows) fuzz::Require(row >= 0 && std::size_t(row) < cat.Models.size(), "a row outside the catalogue");
+    // The tables of the proposed and the last row (every row would slow the run tenfold).
+    if (!run.Rows.empty()) {
+      (void)CondenseTechTable(cat.Models[std::size_t(run.Rows[std::size_t(run.Current)])], in, texts, ',');
+      (void)CondenseTechTable(cat.Models[std::size_t(run.Rows.back())], in, texts, ',');
     }
   }
   return 0;

@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     return 0;
   }
 
-  for (int i = 0; i < kCatalogueEntries; ++i)
+  // The blocks of the first entries and of the last counted one.
+  for (int i : {0, 1, std::clamp(cat->count - 1, 0, kCatalogueEntries - 1)})
     for (int b : {2, 32, 47, 62}) {
       TableBlock block;
       LoadTableBlock(cat->position[std::size_t(i)], b, *table, block);

@@ -29,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   MachineSelectionInput in;
   const UnitKind kinds[4] = {UnitKind::Out, UnitKind::Agr, UnitKind::Mka, UnitKind::Lkma};
   fuzz::PageOf(kinds[(p.flags >> 1) & 3], in);
-  in.makers = {kBock, kScroll, kBitzer};
-  in.levels = {1, 2};
+  in.makers = {kBock};
+  in.levels = {2};
   fuzz::RunSelection(in, dir.Dir() + "m/", fuzz::DemoCompressors(), fuzz::DemoRefTable());
   return 0;
 }

@@ -1,7 +1,7 @@
 // The compressor maker files "bock.dat", "bitzer.dat", "dwmcopeland.dat" (polynomials and
 // envelopes), then the machine window's selection over the demo lists of that maker and the
-// calculator on its compressors. Input: edits of the demo file (Patch.h); flags bits 1-2 pick
-// the maker, bits 3-4 the page.
+// calculator on its compressors. Input: edits of the demo file (Patch.h); the flags pick the
+// maker, the page (bits 3-4) and the level (bits 5-6).
 #include "MachineCommon.h"
 
 using namespace coolsel;
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const UnitKind kinds[4] = {UnitKind::Out, UnitKind::Agr, UnitKind::Mka, UnitKind::Lkma};
   fuzz::PageOf(kinds[(flags >> 3) & 3], in);
   in.makers = {kMakers[which]};
-  in.levels = {1, 2, 3};
+  in.levels = {1 + (flags >> 5) % 3};
   fuzz::RunSelection(in, fuzz::MachineFolder(), set, fuzz::DemoRefTable());
   return 0;
 }

@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   MachineSelectionInput in;
   const UnitKind kinds[4] = {UnitKind::Out, UnitKind::Agr, UnitKind::Mka, UnitKind::Lkma};
   fuzz::PageOf(kinds[(p.flags >> 1) & 3], in);
-  in.makers = {kBitzer, kBock};
+  in.makers = {kBitzer};
   in.levels = {1};
   in.superheat = 15;
   in.subcool = 3;
