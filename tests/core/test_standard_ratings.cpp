@@ -124,9 +124,15 @@ TEST(StandardRating, DryCoolersAreTheSingleRatingAtTheConditions) {
   const DCListArray list = Demo(kDCListMain, ReadDCListFile);
   ASSERT_FALSE(list.empty());
   const StandardConditions& s = StandardFor(StandardFamily::Drycooler);
+  // The whole list on two workers gives each design's own rating.
+  const std::vector<StandardRating> all = StandardRatingsOf(list, testdata::Liquids(), ',', 2);
+  ASSERT_EQ(all.size(), list.size());
   int rated = 0;
-  for (const DrycoolerProperty& design : list) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const DrycoolerProperty& design = list[i];
     const StandardRating r = DrycoolerStandardRating(design, testdata::Liquids());
+    EXPECT_EQ(all[i].Rated, r.Rated);
+    EXPECT_EQ(all[i].Capacity_kW, r.Capacity_kW) << design.Name;
     DrycoolerProperty d = design;
     DCInputs in;
     in.Liquid = TLiquid(CatalogueLiquid("Water"));
