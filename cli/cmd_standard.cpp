@@ -121,14 +121,10 @@ ParallelProgress TerminalProgress(const std::string& what) {
   };
 }
 
-// Rates every design of `list` with `rate(design)` on worker threads and prints the rows.
-template <class List, class Rate>
-void RateAll(const List& list, StandardFamily family, int threads, Rate&& rate, const Context& ctx) {
-  if (threads < 0) throw InputError("--threads: число потоков не может быть отрицательным (0 — по числу ядер)");
-  std::vector<StandardRating> results(list.size());
-  ParallelFor(int(list.size()), threads,
-              [&](int i, int) { results[std::size_t(i)] = rate(list[std::size_t(i)]); },
-              TerminalProgress(std::string("Номинальная производительность (") + StandardFor(family).Name + ")"));
+// Prints every design of `list` with its rating, in list order.
+template <class List>
+void PrintAll(const List& list, StandardFamily family, const std::vector<StandardRating>& results,
+              const Context& ctx) {
   Json rows = Json::array();
   for (std::size_t i = 0; i < list.size(); ++i) {
     Json row{{"position", i}};
@@ -136,6 +132,14 @@ void RateAll(const List& list, StandardFamily family, int threads, Rate&& rate, 
     rows.push_back(std::move(row));
   }
   PrintRows(rows, ctx, std::cout);
+}
+
+void RefuseThreads(int threads) {
+  if (threads < 0) throw InputError("--threads: число потоков не может быть отрицательным (0 — по числу ядер)");
+}
+
+ParallelProgress ListProgress(StandardFamily family) {
+  return TerminalProgress(std::string("Номинальная производительность (") + StandardFor(family).Name + ")");
 }
 
 void PrintOne(const std::string& name, StandardFamily family, const StandardRating& r, const Context& ctx) {
@@ -156,31 +160,40 @@ std::vector<liq> StandardCatalogue(StandardFamily family, const Context& ctx) {
 void Drycoolers(const StandardArgs& a, const Context& ctx) {
   const StandardFamily family = StandardFamily::Drycooler;
   const std::vector<liq> liquids = StandardCatalogue(family, ctx);
-  auto rate = [&](const DrycoolerProperty& d) { return DrycoolerStandardRating(d, liquids, kSep); };
-  if (a.all) return RateAll(ReadWholeList(a, ctx, kDCListMain, ReadDCListFile), family, a.threads, rate, ctx);
+  if (a.all) {
+    RefuseThreads(a.threads);
+    const DCListArray list = ReadWholeList(a, ctx, kDCListMain, ReadDCListFile);
+    return PrintAll(list, family, StandardRatingsOf(list, liquids, kSep, a.threads, ListProgress(family)), ctx);
+  }
   const DrycoolerProperty d =
       LoadDesign(a.source, ctx, DrycoolerFromFile, ReadDCListFile, "драйкулер", FindDrycooler);
-  PrintOne(d.Name, family, rate(d), ctx);
+  PrintOne(d.Name, family, DrycoolerStandardRating(d, liquids, kSep), ctx);
 }
 
 void Liqcoolers(const StandardArgs& a, const Context& ctx) {
   const StandardFamily family = StandardFamily::Liqcooler;
   const std::vector<liq> liquids = StandardCatalogue(family, ctx);
-  auto rate = [&](const LiqcoolerProperty& d) { return LiqcoolerStandardRating(d, liquids, kSep); };
-  if (a.all) return RateAll(ReadWholeList(a, ctx, kLCListMain, ReadLCListFile), family, a.threads, rate, ctx);
+  if (a.all) {
+    RefuseThreads(a.threads);
+    const LiqCoolerList list = ReadWholeList(a, ctx, kLCListMain, ReadLCListFile);
+    return PrintAll(list, family, StandardRatingsOf(list, liquids, kSep, a.threads, ListProgress(family)), ctx);
+  }
   const LiqcoolerProperty d =
       LoadDesign(a.source, ctx, LiqcoolerFromFile, ReadLCListFile, "воздухоохладитель", FindLiqcooler);
-  PrintOne(d.Name, family, rate(d), ctx);
+  PrintOne(d.Name, family, LiqcoolerStandardRating(d, liquids, kSep), ctx);
 }
 
 void Condensers(const StandardArgs& a, const Context& ctx) {
   const StandardFamily family = StandardFamily::Condenser;
   std::string refName = StandardFor(family).Refrigerant;
   const TRef ref = LoadRefrigerant(ctx, refName);
-  auto rate = [&](const CondProperty& d) { return CondenserStandardRating(d, ref, kSep); };
-  if (a.all) return RateAll(ReadWholeList(a, ctx, kCNListMain, ReadCNListFile), family, a.threads, rate, ctx);
+  if (a.all) {
+    RefuseThreads(a.threads);
+    const CondenserList list = ReadWholeList(a, ctx, kCNListMain, ReadCNListFile);
+    return PrintAll(list, family, StandardRatingsOf(list, ref, kSep, a.threads, ListProgress(family)), ctx);
+  }
   const CondProperty d = LoadCondenser(a.source, ctx);
-  PrintOne(d.Name, family, rate(d), ctx);
+  PrintOne(d.Name, family, CondenserStandardRating(d, ref, kSep), ctx);
 }
 
 void AddStandardCommand(CLI::App& app, const char* group, const std::string& help,

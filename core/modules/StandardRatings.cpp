@@ -205,6 +205,39 @@ StandardRating CondenserStandardRating(CondProperty d, const TRef& ref, char sep
   return Result(StandardFamily::Condenser, d.enable, d, d.Capacity, std::move(messages));
 }
 
+namespace {
+
+template <class List, class Rate>
+std::vector<StandardRating> RateEach(const List& list, int threads, const ParallelProgress& progress, Rate&& rate) {
+  std::vector<StandardRating> results(list.size());
+  ParallelFor(
+      int(list.size()), threads, [&](int i, int) { results[std::size_t(i)] = rate(list[std::size_t(i)]); },
+      progress);
+  return results;
+}
+
+}  // namespace
+
+std::vector<StandardRating> StandardRatingsOf(const std::vector<DrycoolerProperty>& list,
+                                              const std::vector<liq>& catalogue, char sep, int threads,
+                                              const ParallelProgress& progress) {
+  return RateEach(list, threads, progress,
+                  [&](const DrycoolerProperty& d) { return DrycoolerStandardRating(d, catalogue, sep); });
+}
+
+std::vector<StandardRating> StandardRatingsOf(const std::vector<LiqcoolerProperty>& list,
+                                              const std::vector<liq>& catalogue, char sep, int threads,
+                                              const ParallelProgress& progress) {
+  return RateEach(list, threads, progress,
+                  [&](const LiqcoolerProperty& d) { return LiqcoolerStandardRating(d, catalogue, sep); });
+}
+
+std::vector<StandardRating> StandardRatingsOf(const std::vector<CondProperty>& list, const TRef& ref, char sep,
+                                              int threads, const ParallelProgress& progress) {
+  return RateEach(list, threads, progress,
+                  [&](const CondProperty& d) { return CondenserStandardRating(d, ref, sep); });
+}
+
 std::string StandardCapacityLabel(StandardFamily family) {
   return std::string("Номинальная производительность (") + StandardFor(family).Name + ")";
 }

@@ -31,6 +31,7 @@
 #include "engines/Drycooler.h"
 #include "engines/Liqcooler.h"
 #include "modules/CoilSheets.h"
+#include "numerics/ParallelFor.h"
 #include "properties/Liquid.h"
 #include "properties/Refrigerant.h"
 
@@ -100,6 +101,18 @@ StandardRating DrycoolerStandardRating(DrycoolerProperty d, const std::vector<li
 StandardRating LiqcoolerStandardRating(LiqcoolerProperty d, const std::vector<liq>& catalogue,
                                        char sep = ',');
 StandardRating CondenserStandardRating(CondProperty d, const TRef& ref, char sep = ',');
+
+// Every design of a list, rated on `threads` workers (ParallelFor: 0, one per core), results by
+// list position; `progress` as ParallelFor calls it. For the grids' and list editors' column and
+// the command line's whole-list run.
+std::vector<StandardRating> StandardRatingsOf(const std::vector<DrycoolerProperty>& list,
+                                              const std::vector<liq>& catalogue, char sep, int threads = 0,
+                                              const ParallelProgress& progress = {});
+std::vector<StandardRating> StandardRatingsOf(const std::vector<LiqcoolerProperty>& list,
+                                              const std::vector<liq>& catalogue, char sep, int threads = 0,
+                                              const ParallelProgress& progress = {});
+std::vector<StandardRating> StandardRatingsOf(const std::vector<CondProperty>& list, const TRef& ref, char sep,
+                                              int threads = 0, const ParallelProgress& progress = {});
 
 // The label of the sheets' line: "Номинальная производительность (EN 1048)".
 std::string StandardCapacityLabel(StandardFamily family);

@@ -124,9 +124,13 @@ TEST(StandardRating, DryCoolersAreTheSingleRatingAtTheConditions) {
   const DCListArray list = Demo(kDCListMain, ReadDCListFile);
   ASSERT_FALSE(list.empty());
   const StandardConditions& s = StandardFor(StandardFamily::Drycooler);
+  // The whole list on two workers, each design against its own single rating.
+  const std::vector<StandardRating> all = StandardRatingsOf(list, testdata::Liquids(), ',', 2);
+  ASSERT_EQ(all.size(), list.size());
   int rated = 0;
-  for (const DrycoolerProperty& design : list) {
-    const StandardRating r = DrycoolerStandardRating(design, testdata::Liquids());
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const DrycoolerProperty& design = list[i];
+    const StandardRating& r = all[i];
     DrycoolerProperty d = design;
     DCInputs in;
     in.Liquid = TLiquid(CatalogueLiquid("Water"));
