@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
   parser.addVersionOption();
   QCommandLineOption dataOpt(QStringLiteral("data"),
                              QStringLiteral("Data root (catalogues, tables, drawings); default: the \"data\" folder "
-                                            "beside the program, else the current folder."),
+                                            "beside the program, else the installed one (../share/coolsel), else the "
+                                            "current folder; saves below the installed one go to "
+                                            "~/.local/share/coolsel."),
                              QStringLiteral("DIR"));
   QCommandLineOption openOpt(QStringLiteral("open"), QStringLiteral("Open one window directly: %1.")
                                                          .arg(coolsel::gui::WindowNames().join(", ")),

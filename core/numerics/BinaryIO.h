@@ -70,14 +70,12 @@ class BinaryWriter {
 enum class ReadStatus { Ok, Missing, Failed };
 
 // Reads a whole file; Missing when it does not exist (callers treat that as an empty list).
-// `maxBytes` guards against reading something absurd into memory. Below an installed shared data
-// root the user's copy is read when there is one (shell/DataRoot.h).
+// `maxBytes` guards against reading something absurd into memory.
 ReadStatus ReadWholeFile(const std::string& path, std::string& out, std::string& error,
                          std::size_t maxBytes = std::size_t(1) << 30);
 
 // Writes a temporary file in the same folder, flushes it to disk, then renames it over `path`,
-// so a failed save leaves the old file as it was. Returns false with a message on failure. A path
-// below an installed shared data root is saved into the user's folder (shell/DataRoot.h).
+// so a failed save leaves the old file as it was. Returns false with a message on failure.
 bool AtomicWriteFile(const std::string& path, std::string_view bytes, std::string& error);
 
 }  // namespace coolsel

@@ -41,7 +41,8 @@ int main(int argc, char** argv) {
   parser.addVersionOption();
   QCommandLineOption dataOpt(QStringLiteral("data"),
                              QStringLiteral("Data folder (unit lists, compressor and refrigerant files, prices, "
-                                            "TD.sqlite); default: the program's folder."),
+                                            "TD.sqlite); default: the program's folder, else the installed "
+                                            "../share/coolsel/KelvoraSelect."),
                              QStringLiteral("DIR"));
   parser.addOption(dataOpt);
   parser.process(qapp);
