@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "shell/DataRoot.h"
 
 namespace coolsel::cli {
 
@@ -14,12 +15,6 @@ namespace {
 std::multimap<int, CommandSetup>& Registry() {
   static std::multimap<int, CommandSetup> r;
   return r;
-}
-
-std::string ProgramFolder() {
-  std::error_code ec;
-  auto p = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string(".") : p.parent_path().string();
 }
 
 }  // namespace
@@ -44,7 +39,9 @@ int main(int argc, char** argv) {
 
   Context ctx;
   if (const char* env = std::getenv("COOLSEL_DATA"); env && *env) ctx.dataRoot = env;
-  else ctx.dataRoot = (std::filesystem::path(ProgramFolder()) / "data").string();
+  // A build's "data" beside the program, else the installed shared root.
+  else if (std::string found = coolsel::DefaultDataRoot(coolsel::ProgramFolder()); !found.empty()) ctx.dataRoot = found;
+  else ctx.dataRoot = (coolsel::ProgramFolder() / "data").string();
   app.add_option("--data", ctx.dataRoot, "Data root: catalogues, refrigerant tables, drawings")
       ->capture_default_str();
   app.add_option("--format", ctx.format, "Output format")

@@ -6,17 +6,19 @@
 
 #include "gui/TMainForm.h"
 #include "gui/WindowRegistry.h"
+#include "shell/DataRoot.h"
 
 namespace {
 
 // The data root: one folder holds every catalogue, table and drawing, and every window resolves
 // its files against it, wherever the program was started from. --data DIR, else COOLSEL_DATA,
-// else the "data" folder beside the executable, else the current folder.
+// else the "data" folder beside the executable, else the installed shared root, else the current
+// folder.
 QString DataRoot(const QCommandLineParser& parser, const QCommandLineOption& dataOpt) {
   if (parser.isSet(dataOpt)) return parser.value(dataOpt);
   if (qEnvironmentVariableIsSet("COOLSEL_DATA")) return qEnvironmentVariable("COOLSEL_DATA");
-  const QString beside = QDir(QApplication::applicationDirPath()).filePath(QStringLiteral("data"));
-  return QFileInfo(beside).isDir() ? beside : QDir::currentPath();
+  const std::string found = coolsel::DefaultDataRoot(coolsel::ProgramFolder());
+  return found.empty() ? QDir::currentPath() : QString::fromStdString(found);
 }
 
 }  // namespace
@@ -32,7 +34,9 @@ int main(int argc, char** argv) {
   parser.addVersionOption();
   QCommandLineOption dataOpt(QStringLiteral("data"),
                              QStringLiteral("Data root (catalogues, tables, drawings); default: the \"data\" folder "
-                                            "beside the program, else the current folder."),
+                                            "beside the program, else the installed one (../share/coolsel), else the "
+                                            "current folder; saves below the installed one go to "
+                                            "~/.local/share/coolsel."),
                              QStringLiteral("DIR"));
   QCommandLineOption openOpt(QStringLiteral("open"), QStringLiteral("Open one window directly: %1.")
                                                          .arg(coolsel::gui::WindowNames().join(", ")),

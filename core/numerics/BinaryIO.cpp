@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shell/DataRoot.h"
+
 namespace coolsel {
 
 namespace {
@@ -255,8 +257,10 @@ void BinaryWriter::str(std::string_view utf8, int capacity) {
 
 void BinaryWriter::pad(std::size_t n, char fill) { out_.append(n, fill); }
 
-ReadStatus ReadWholeFile(const std::string& path, std::string& out, std::string& error, std::size_t maxBytes) {
+ReadStatus ReadWholeFile(const std::string& given, std::string& out, std::string& error, std::size_t maxBytes) {
   out.clear();
+  // Below an installed shared root the user's own copy wins.
+  const std::string path = DataFileToRead(given);
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return ReadStatus::Missing;
   if (std::filesystem::is_directory(path, ec)) {
@@ -288,8 +292,11 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& out, std::string&
   return ReadStatus::Ok;
 }
 
-bool AtomicWriteFile(const std::string& path, std::string_view bytes, std::string& error) {
+bool AtomicWriteFile(const std::string& given, std::string_view bytes, std::string& error) {
   namespace fs = std::filesystem;
+  // Never into an installed shared root: its files are saved into the user's folder instead.
+  std::string path;
+  if (!DataFileToWrite(given, path, error)) return false;
   fs::path target(path);
   fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string tmpl = (dir / ("." + target.filename().string() + ".XXXXXX")).string();

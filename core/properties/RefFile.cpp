@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "shell/DataRoot.h"
+
 namespace coolsel {
 
 namespace {
@@ -183,13 +185,17 @@ std::string RefFilePath(const std::string& refdataFolder, const std::string& ref
 std::vector<std::string> ListRefrigerants(const std::string& refdataFolder) {
   namespace fs = std::filesystem;
   std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(refdataFolder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string file = it->path().filename().string();
-    if (file.size() <= 8 || !file.starts_with("mass") || !file.ends_with(".ref")) continue;
-    std::error_code fe;
-    if (!it->is_regular_file(fe)) continue;
-    names.push_back(file.substr(4, file.size() - 8));
+  // The user's own refrigerants beside the installed ones.
+  for (const std::string& folder : OverlayFolders(ProcessDataOverlay(), refdataFolder)) {
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string file = it->path().filename().string();
+      if (file.size() <= 8 || !file.starts_with("mass") || !file.ends_with(".ref")) continue;
+      std::error_code fe;
+      if (!it->is_regular_file(fe)) continue;
+      std::string name = file.substr(4, file.size() - 8);
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(std::move(name));
+    }
   }
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     const auto m = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),

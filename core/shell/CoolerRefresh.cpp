@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "numerics/BinaryIO.h"
+#include "shell/DataRoot.h"
 #include "shell/DataSources.h"
 
 namespace coolsel {
@@ -116,14 +117,16 @@ bool RefreshCoolerCache(Database& db, const std::string& lengthPath, const std::
   if (!CoolerTableImages(coolers, length, table, error)) return false;
   // Both files or neither: the old table goes back if the count file cannot be replaced.
   bool hadTable = false;
-  const std::string oldTable = Bytes(tablePath, hadTable);
+  const std::string oldTable = Bytes(DataFileToRead(tablePath), hadTable);
+  std::string savedTable;  // where the table lands (the user's folder for an installed root)
+  if (!DataFileToWrite(tablePath, savedTable, error)) return false;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(tablePath).parent_path(), ec);
   if (!AtomicWriteFile(tablePath, table, error)) return false;
   if (!AtomicWriteFile(lengthPath, length, error)) {
     std::string ignored;
     if (hadTable) AtomicWriteFile(tablePath, oldTable, ignored);
-    else std::filesystem::remove(tablePath, ec);
+    else std::filesystem::remove(savedTable, ec);
     return false;
   }
   count = int(coolers.size());

@@ -12,19 +12,21 @@
 #include "gui/TMachineForm.h"
 #include "gui/UnsavedEdits.h"
 #include "gui/WindowRegistry.h"
+#include "shell/DataRoot.h"
+#include "shell/DataSources.h"
 
 namespace {
 
 // --data DIR, else UNITSEL_DATA, else the program's own folder when the machine files lie there,
-// else the demo machine folder of a build ("data/KelvoraSelect" beside the program), else the
-// current folder.
+// else the demo machine folder of a build ("data/KelvoraSelect" beside the program), else the one
+// of the installed shared root, else the current folder.
 QString DataRoot(const QCommandLineParser& parser, const QCommandLineOption& dataOpt) {
   if (parser.isSet(dataOpt)) return parser.value(dataOpt);
   if (qEnvironmentVariableIsSet("UNITSEL_DATA")) return qEnvironmentVariable("UNITSEL_DATA");
   const QDir program(QApplication::applicationDirPath());
   if (QFileInfo::exists(program.filePath(QStringLiteral("condensators.dat")))) return program.path();
-  const QString demo = program.filePath(QStringLiteral("data/KelvoraSelect"));
-  return QFileInfo(demo).isDir() ? demo : QDir::currentPath();
+  const std::string demo = coolsel::DefaultDataRoot(coolsel::ProgramFolder(), coolsel::kMachineFolder);
+  return demo.empty() ? QDir::currentPath() : QString::fromStdString(demo);
 }
 
 }  // namespace
@@ -40,7 +42,8 @@ int main(int argc, char** argv) {
   parser.addVersionOption();
   QCommandLineOption dataOpt(QStringLiteral("data"),
                              QStringLiteral("Data folder (unit lists, compressor and refrigerant files, prices, "
-                                            "TD.sqlite); default: the program's folder."),
+                                            "TD.sqlite); default: the program's folder, else the installed "
+                                            "../share/coolsel/KelvoraSelect."),
                              QStringLiteral("DIR"));
   parser.addOption(dataOpt);
   parser.process(qapp);
