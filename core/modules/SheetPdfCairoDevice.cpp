@@ -94,7 +94,8 @@ cairo_status_t Append(void* closure, const unsigned char* data, unsigned int len
 class CairoSheetDevice final : public SheetPdfDevice {
  public:
   CairoSheetDevice(std::unique_ptr<OwnedFace> measure, double pointSize) : measure_(std::move(measure)) {
-    const FaceMetrics base = Metrics(pointSize * kDpi / 72);
+    // A font given in points is asked for at a whole number of pixels.
+    const FaceMetrics base = Metrics(std::round(pointSize * kDpi / 72));
     m_.h = base.height();
     m_.w = Width("A", base);
     m_.offX = m_.offY = Px(kMarginPt);
