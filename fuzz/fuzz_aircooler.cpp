@@ -61,7 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       in.QRequired = 10;
     }
     if (CoolerCheckInputs(in).Failed()) continue;
-    CoolersMass work = coolers;
+    // The passes share the catalogue, as the window's selections do (a copy of a catalogue of
+    // 100 000 records per pass would be all the run does).
+    CoolersMass& work = coolers;
     const CoolerSelection s = CoolerSelect(work, in, ',');
     fuzz::Require(s.Grid.size() == s.Rows.size(), "grid and rows differ");
     const CoolerTexts texts{"-8", "0", "40", "25000"};

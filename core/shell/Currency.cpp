@@ -40,7 +40,12 @@ std::string DeclaredEncoding(std::string_view body) {
 std::string ToUtf8(std::string_view body, const std::string& encoding) {
   if (encoding == "utf-8" || encoding == "utf8") return std::string(body);
   iconv_t cd = iconv_open("UTF-8", encoding.c_str());
-  if (cd == iconv_t(-1)) throw CurrencyError(kService + " ответил в неизвестной кодировке \"" + encoding + "\"");
+  if (cd == iconv_t(-1)) {
+    // The name comes from the answer: shown only when it looks like one.
+    const bool shown = encoding.size() <= 40 && encoding.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-_.:") ==
+                                                    std::string::npos;
+    throw CurrencyError(kService + " ответил в неизвестной кодировке" + (shown ? " \"" + encoding + "\"" : ""));
+  }
   std::unique_ptr<void, int (*)(iconv_t)> guard(cd, iconv_close);
   std::string out;
   char buf[4096];
