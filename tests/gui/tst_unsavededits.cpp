@@ -81,7 +81,8 @@ const Editor kEditors[] = {
      },
      [](QWidget* w) {
        auto* e = static_cast<CoilListEditorWindow*>(w);
-       e->StringGrid1->item(0, e->Editor().Info().priceColumn)->setText(kEdited);
+       // As the list shows a price read back (Russian separator).
+       e->StringGrid1->item(0, e->Editor().Info().priceColumn)->setText(kEdited + QStringLiteral(",00"));
      },
      [](QWidget* w) {
        auto* e = static_cast<CoilListEditorWindow*>(w);
