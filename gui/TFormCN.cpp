@@ -20,6 +20,7 @@
 
 #include "engines/FanCatalogue.h"
 #include "gui/AppState.h"
+#include "modules/StandardRatings.h"
 #include "gui/Dialogs.h"
 #include "gui/SheetPainter.h"
 #include "properties/AirSpecifity.h"
@@ -402,6 +403,20 @@ void TFormCN::showEvent(QShowEvent* event) {
   ChangeInputs();
 }
 
+StandardRating TFormCN::StandardRatingOf(const CondProperty& d) {
+  // The standard's own refrigerant, whatever the window has chosen.
+  const std::string name = StandardFor(StandardFamily::Condenser).Refrigerant;
+  TRef ref;
+  std::string error;
+  const std::string path = RefFilePath(app_.path(QString::fromLatin1(kRefdataFolder)).toStdString(), name);
+  if (ref.ReadFromFile(path, error) != ReadStatus::Ok) {
+    StandardRating none;
+    none.Message = error.empty() ? "нет файла хладагента " + name : error;
+    return none;
+  }
+  return CondenserStandardRating(d, ref, DecimalSep());
+}
+
 void TFormCN::CBXRefChooseChange() {
   CNModuleState& m = CNModule();
   const QString name = CBXRefChoose->currentText();
@@ -516,7 +531,10 @@ void TFormCN::ShowResult(int row) {
   CNTableTexts texts;
   texts.Height = EditHeight->text().toStdString();
   texts.Humidity = EditHumidity->text().toStdString();
-  FillTechTable(CNTechTable(*d, m.Inputs, texts, DecimalSep()), kCNTechRows);
+  TTechar table = CNTechTable(*d, m.Inputs, texts, DecimalSep());
+  // The design at the standard conditions, below the table's own lines.
+  AppendStandardTechLines(table, StandardFamily::Condenser, StandardRatingOf(*d), DecimalSep());
+  FillTechTable(table, table.len());
   ShowDrawing(d->DrawingLink.empty() ? QString() : app_.path(kCNFolder + Q(d->DrawingLink)),
               app_.path(QString::fromLatin1(kCNDrawingNone)));
 }
@@ -637,7 +655,11 @@ CNSheetData TFormCN::SheetData() {
   data.TotalMassText = EditMassFull->text().toStdString();
   data.ConnectionsText = EditConnections->text().toStdString();
   data.Sep = DecimalSep();
-  if (const CondProperty* d = m.Current()) data.Design = *d;
+  if (const CondProperty* d = m.Current()) {
+    data.Design = *d;
+    // Only the customer sheet prints it.
+    SetStandardSheetLine(data, StandardFamily::Condenser, StandardRatingOf(*d));
+  }
   return data;
 }
 

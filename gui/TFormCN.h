@@ -15,6 +15,7 @@
 #include "modules/CNList.h"
 #include "modules/CondenserSelection.h"
 #include "modules/CondenserSheets.h"
+#include "modules/StandardRatings.h"
 #include "properties/Refrigerant.h"
 
 class QAction;
@@ -62,6 +63,8 @@ class TFormCN : public SelectionWindowBase {
   void PrintWorking();
   void PrintCustomer();
   CNSheetData SheetData();
+  // The design at the standard conditions of condensers, with the standard's refrigerant.
+  StandardRating StandardRatingOf(const CondProperty& d);
 
   // Selection tab.
   QWidget* TabSelect;

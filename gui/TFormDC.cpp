@@ -29,6 +29,7 @@
 
 #include "engines/FanCatalogue.h"
 #include "gui/AppState.h"
+#include "modules/StandardRatings.h"
 #include "gui/Dialogs.h"
 #include "gui/DrycoolerSheets.h"
 #include "properties/AirSpecifity.h"
@@ -353,7 +354,11 @@ void TFormDC::ShowResult(int row) {
   if (!d) return;
   DCTableTexts texts;
   FillTableTexts(texts, EditHeight, EditHumidity);
-  FillTechTable(DCTechTable(*d, m.Inputs, m.Inputs.Liquid, texts, DecimalSep()), kDCTechRows);
+  TTechar table = DCTechTable(*d, m.Inputs, m.Inputs.Liquid, texts, DecimalSep());
+  // The design at the standard conditions, below the table's own lines.
+  AppendStandardTechLines(table, StandardFamily::Drycooler, DrycoolerStandardRating(*d, m.Liquids, DecimalSep()),
+                          DecimalSep());
+  FillTechTable(table, table.len());
   ShowDrawing(d->DrawingLink.empty() ? QString() : app_.path(kDCFolder + Q(d->DrawingLink)), app_.path(kNoDrawing));
   FlushMessages();
 }
@@ -418,6 +423,8 @@ void TFormDC::PrintSheet(DCSheetKind kind) {
   data.TotalMassText = EditMassFull->text().toStdString();
   data.ConnectionsText = EditConnections->text().toStdString();
   data.Sep = DecimalSep();
+  if (kind == DCSheetKind::Customer)
+    SetStandardSheetLine(data, StandardFamily::Drycooler, DrycoolerStandardRating(*d, m.Liquids, DecimalSep()));
   PrintDrycoolerSheet(this, kind, data, EditCoilCount->font());
 }
 

@@ -27,6 +27,7 @@
 
 #include "engines/FanCatalogue.h"
 #include "gui/AppState.h"
+#include "modules/StandardRatings.h"
 #include "gui/Dialogs.h"
 #include "gui/SheetPainter.h"
 #include "properties/LiquidCatalogue.h"
@@ -510,7 +511,11 @@ void TFormLC::ShowResult(int row) {
   LCTableTexts texts;
   FillTableTexts(texts, Height, Humidity);
   texts.Distance = EditDistanse->text().toStdString();
-  FillTechTable(LCTechTable(*d, m.Inputs, m.Inputs.Liquid, texts, ReadFilters(), DecimalSep()), kLCTechRows);
+  TTechar table = LCTechTable(*d, m.Inputs, m.Inputs.Liquid, texts, ReadFilters(), DecimalSep());
+  // The design at the standard conditions, below the table's own lines.
+  AppendStandardTechLines(table, StandardFamily::Liqcooler, LiqcoolerStandardRating(*d, m.Liquids, DecimalSep()),
+                          DecimalSep());
+  FillTechTable(table, table.len());
   ShowDrawing(DrawingFile(d->DrawingLink), app_.path(kNoDrawing));
   FlushMessages();
 }
@@ -662,7 +667,11 @@ LCSheetData TFormLC::SheetData() {
   data.TotalMassText = Edit15->text().toStdString();
   data.ConnectionsText = Edit21->text().toStdString();
   data.Sep = DecimalSep();
-  if (const LiqcoolerProperty* d = m.CurrentLC()) data.Design = *d;
+  if (const LiqcoolerProperty* d = m.CurrentLC()) {
+    data.Design = *d;
+    // Only the customer sheet prints it.
+    SetStandardSheetLine(data, StandardFamily::Liqcooler, LiqcoolerStandardRating(*d, m.Liquids, DecimalSep()));
+  }
   return data;
 }
 

@@ -188,7 +188,9 @@ class TestFormDC : public QObject {
     QCOMPARE(form.Label67->text(), QStringLiteral("V-3-2500"));
     QCOMPARE(Cell(g, 5, 8), QStringLiteral("6400"));
     QVERIFY(form.PageControl->isTabVisible(form.PageControl->indexOf(form.TabTech)));
-    QCOMPARE(form.StringGridTechChar->rowCount(), 48);
+    // The table's 48 lines, then the design at the standard conditions.
+    QVERIFY(form.StringGridTechChar->rowCount() > 48);
+    QCOMPARE(Cell(form.StringGridTechChar, 48, 0), QStringLiteral("Номинальная производительность (EN 1048)"));
     QCOMPARE(Cell(form.StringGridTechChar, 14, 0), QStringLiteral("Название сухого охладителя"));
     QCOMPARE(Cell(form.StringGridTechChar, 14, 1), QStringLiteral("V-3-2500"));
     QVERIFY(std::fabs(Number(Cell(form.StringGridTechChar, 15, 1)) - Number(Cell(g, 5, 1))) < 0.06);

@@ -224,7 +224,9 @@ class TestFormLC : public QObject {
 
     // The technical table of the proposed design, and its drawing.
     QVERIFY(form.PageControl->isTabVisible(form.PageControl->indexOf(form.TabTech)));
-    QCOMPARE(form.StringGridTechChar->rowCount(), 56);
+    // The table's 56 lines, then the design at the standard conditions.
+    QVERIFY(form.StringGridTechChar->rowCount() > 56);
+    QCOMPARE(Cell(form.StringGridTechChar, 56, 0), QStringLiteral("Номинальная производительность (EN 328)"));
     const LiqcoolerProperty& proposed = list[std::size_t(run.Position(run.DefaultRow))];
     QCOMPARE(Cell(form.StringGridTechChar, 14, 0), QStringLiteral("Название жидкостного воздухоохладителя"));
     QCOMPARE(Cell(form.StringGridTechChar, 14, 1), QString::fromStdString(proposed.Name));
