@@ -1,0 +1,209 @@
+// What a liquid-coil family keeps and shows besides its own fields: the family's state for the
+// whole run (catalogues, conditions, list, last run, configured design), the tube and fin
+// materials, and the field sets of the selection and configuration tabs with their initial
+// texts. Plain records: the window that builds them owns the widgets.
+#pragma once
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engines/FanCatalogue.h"
+#include "gui/SelectionControls.h"
+#include "properties/Liquid.h"
+
+class QGridLayout;
+class QVBoxLayout;
+
+namespace coolsel::gui {
+
+// Tube and fin materials of the configuration tabs: conductivity W/(m·K) and density kg/m³.
+struct CoilMaterial {
+  const char* name;
+  double conductivity, density;
+};
+inline constexpr CoilMaterial kCoilMaterials[] = {{"Медь", 385, 8900}, {"Алюминий", 230, 2710}, {"Нерж. Сталь", 16, 8000}};
+// The material of a stored density (exact); -1 for none.
+int MaterialByDensity(double density);
+// Fills a material combo with the three items.
+void FillMaterialCombo(QComboBox* combo);
+
+// The liquid and fan catalogues of one family's windows, read afresh at every showing, and what
+// the liquid had to say during the last action (each text once).
+struct ModuleCatalogues {
+  std::vector<liq> Liquids;
+  FanArray Fans;
+  std::vector<std::string> LiquidMessages;
+  void Note(const std::string& text);
+};
+
+// The state of one family's windows for the whole run, shared by all its instances: one record
+// of conditions, the list, the last run and the configured design.
+template <class InputsT, class DesignT, class RunT>
+struct SelectionModule : ModuleCatalogues {
+  InputsT Inputs;
+  std::vector<DesignT> List;
+  // Every replacement of the list counts here; a run belongs to the list it was made on.
+  int ListGeneration = 0;
+  RunT Run;
+  int RunGeneration = -1;
+
+  // The configured design: entry CurrentIndex of the list, or a design of its own.
+  int CurrentIndex = -1;
+  DesignT CurrentOwn;
+  bool HasCurrent = false;
+  DesignT* Current() {
+    if (!HasCurrent) return nullptr;
+    if (CurrentIndex >= 0 && CurrentIndex < int(List.size())) return &List[std::size_t(CurrentIndex)];
+    return &CurrentOwn;
+  }
+  // A replaced list takes no configured design with it, and no run.
+  void ReplaceList(std::vector<DesignT> list) {
+    if (HasCurrent && CurrentIndex >= 0) {
+      if (CurrentIndex < int(List.size())) CurrentOwn = List[std::size_t(CurrentIndex)];
+      CurrentIndex = -1;
+    }
+    List = std::move(list);
+    ++ListGeneration;
+    Run = RunT{};
+    RunGeneration = -1;
+  }
+};
+
+// The initial texts of a family's conditions: air temperature, altitude, humidity and the four
+// liquid quantities (inlet, outlet, flow in m³/h, duty in kW).
+struct ConditionDefaults {
+  const char* tair;
+  const char* height;
+  const char* humidity;
+  std::array<const char*, 4> liquid;
+};
+
+// The conditions every liquid-coil selection tab has: the air, and the liquid with its
+// concentration and four quantities, one of them derived from the other three (the radio button
+// beside it). The quantities are in the order inlet, outlet, flow, duty.
+struct ConditionFields {
+  QLabel* AmbientLabel;
+  QLabel* TAirLabel;
+  QLabel* HeightLabel;
+  QLabel* HumidityLabel;
+  QLineEdit* TAir;
+  QLineEdit* Height;
+  QLineEdit* Humidity;
+  QGridLayout* ambient;
+  QGroupBox* LiquidBox;
+  QComboBox* Liquid;
+  QLabel* PercentLabel;
+  QLineEdit* Percent;
+  std::array<QLabel*, 4> Labels;
+  std::array<QLineEdit*, 4> Fields;
+  std::array<QRadioButton*, 4> Derived;
+};
+
+// The filters every liquid-coil selection tab has: the price rule with the capacity band, what
+// the grid shows, the delivery, the highest liquid pressure drop and the highest sound level at a
+// distance.
+struct FilterFields {
+  QCheckBox* MinPrice;
+  QLineEdit* MinPercent;
+  QLineEdit* MaxPercent;
+  RadioGroup* Range;
+  RadioGroup* Delivery;
+  QLineEdit* DP;
+  QLineEdit* Distance;
+  QLineEdit* NoiseMax;
+  QVBoxLayout* layout;  // all of them, for the conditions box
+};
+
+// The initial texts of a family's configuration tab.
+struct CoilConfigDefaults {
+  const char* coils;
+  const char* dnar;
+  const char* wall;
+  const char* ntube;
+  const char* incount;
+  const char* nrows;
+  const char* finLength;
+  const char* sd;
+  const char* sf;
+  int arrangement;  // 0 "Шахматное", 1 "Коридорное"
+  const char* finStep;
+  const char* finThick;
+  int lamelType;
+  const char* collDiam;
+  const char* nozzleDiam;
+  const char* inlets;
+  const char* airFlow;
+  const char* listText;  // the list combo's text while nothing is chosen
+  const char* listHint;
+};
+
+// The fields every liquid-coil configuration tab has: the block, the headers, the air, the data
+// that do not enter the rating, the list with its buttons and the results; the family adds its
+// own rows to `data` and `results` and places the three columns.
+struct CoilConfigFields {
+  QLineEdit* CoilCount;
+  QLineEdit* Dnar;
+  QLineEdit* WallThick;
+  QLineEdit* Ntube;
+  QLineEdit* InCount;
+  QLineEdit* Nrows;
+  QLineEdit* FinLength;
+  QLineEdit* Sd;
+  QLineEdit* Sf;
+  RadioGroup* Arrangement;
+  QComboBox* TubeMaterial;
+  QComboBox* FinMaterial;
+  QLineEdit* FinStep;
+  QLineEdit* FinThick;
+  QComboBox* LamelType;
+  QLineEdit* CollDiam;
+  QLineEdit* NozzleDiam;
+  QLineEdit* Inlets;
+  RadioGroup* AirFlowType;
+  QLineEdit* AirFlow;
+  QComboBox* Fan;
+  QLineEdit* FanCount;
+  QWidget* FanCountBox;
+  QLineEdit* Price;
+  QLineEdit* MassFanCoil;
+  QLineEdit* MassFull;
+  QLineEdit* Noise;
+  QLineEdit* Dimensions;
+  QLineEdit* Connections;
+  QLineEdit* Power;
+  QLineEdit* Volume;
+  QLineEdit* Surface;
+  QComboBox* List;
+  QPushButton* Calc;
+  QPushButton* Save;
+  QPushButton* PrintWorking;
+  QPushButton* PrintCustomer;
+  QLineEdit* Capacity;
+  QLineEdit* TLiqOut;
+  QLineEdit* TAirOut;
+  QLineEdit* DpLiq;
+  QLineEdit* DpHead;
+  QLineEdit* DpAir;
+  QLineEdit* Reynolds;
+  QLineEdit* Pressure;
+  QLineEdit* Density;
+  QLineEdit* HeatCapacity;
+  QLineEdit* DinVisc;
+  QLineEdit* ThermoCond;
+  QGridLayout* geometry;   // first column
+  QGridLayout* air;        // second column: air flow, fans and `data`
+  QGroupBox* data;         // "Данные не влияющие на расчет"
+  QGridLayout* dataGrid;
+  QGroupBox* results;      // "Результаты расчета"
+  QGridLayout* resultGrid;
+  QVBoxLayout* actions;    // third column: list, buttons, results
+};
+
+}  // namespace coolsel::gui
