@@ -121,7 +121,8 @@ void SelectionWindowBase::FlushMessages(const std::vector<std::string>& modelMes
 
 // --- The selection tab ---
 
-ConditionFields SelectionWindowBase::BuildConditions(QWidget* tab, const ConditionDefaults& d) {
+ConditionFields SelectionWindowBase::BuildConditions(QWidget* tab, const ConditionDefaults& d,
+                                                     const ConditionNames& names) {
   ConditionFields f{};
   f.AmbientLabel = new QLabel(QStringLiteral("Внешние условия"), tab);
   QFont bold = f.AmbientLabel->font();
@@ -171,11 +172,13 @@ ConditionFields SelectionWindowBase::BuildConditions(QWidget* tab, const Conditi
   f.Derived[1]->setChecked(true);
   f.Fields[1]->setEnabled(false);
   conditions_ = f;
+  Bind(f, names);
   return f;
 }
 
 FilterFields SelectionWindowBase::BuildFilters(QWidget* tab, const QStringList& delivery, int deliveryDefault,
-                                               const char* noiseMax, const std::array<const char*, 3>& noiseCaptions) {
+                                               const char* noiseMax, const std::array<const char*, 3>& noiseCaptions,
+                                               const FilterNames& names) {
   FilterFields f{};
   f.MinPrice = new QCheckBox(QStringLiteral("Мин. цена из диапазона"), tab);
   f.MinPrice->setChecked(true);
@@ -216,6 +219,7 @@ FilterFields SelectionWindowBase::BuildFilters(QWidget* tab, const QStringList& 
   f.layout->addLayout(groups);
   f.layout->addLayout(limits);
   filters_ = f;
+  Bind(f, names);
   return f;
 }
 
@@ -227,6 +231,24 @@ QGridLayout* SelectionWindowBase::CheckListColumns(QWidget* tab, const std::vect
     grid->addWidget(list, 1, col++, Qt::AlignTop);
   }
   return grid;
+}
+
+void SelectionWindowBase::ReadLiquidConditions(LiquidCoilConditions& in, double& tout, double& flow,
+                                               double* duty) const {
+  const ConditionFields& c = conditions_;
+  in.TAir = Num(c.TAir->text());
+  in.TLiqIn = Num(c.Fields[0]->text());
+  tout = Num(c.Fields[1]->text());
+  flow = Num(c.Fields[2]->text()) / 3600;
+  in.Height = Num(c.Height->text());
+  in.Humidity = Num(c.Humidity->text()) / 100;
+  if (duty) *duty = Num(c.Fields[3]->text()) * 1000;
+}
+
+void SelectionWindowBase::ReadConcentration(LiquidCoilConditions& in, TLiquid& liquid) const {
+  const double p = Num(conditions_.Percent->text());
+  if (p != in.Concentration) liquid.ClearFlags();
+  in.Concentration = p;
 }
 
 LiquidDerived SelectionWindowBase::Derived() const {
@@ -292,7 +314,7 @@ void SelectionWindowBase::PlaceSelectionFrame(QWidget* tab, QPushButton* choose,
 }
 
 
-TypePanels SelectionWindowBase::BuildTypePanels(QWidget* tab, std::function<void(int)> clicked) {
+TypePanels SelectionWindowBase::BuildTypePanels(QWidget* tab, CheckListBox* types, const TypePanelNames& names) {
   PanelsBox = new QWidget(tab);
   TypePanels p{new PicturePanel(DrawFlatUnit, PanelsBox), new PicturePanel(DrawVUnit, PanelsBox), nullptr, nullptr};
   p.Flat->setToolTip(QStringLiteral("Плоский"));
@@ -304,13 +326,49 @@ TypePanels SelectionWindowBase::BuildTypePanels(QWidget* tab, std::function<void
     c->move(8, 8);
     c->hide();
   }
-  connect(p.Flat, &PicturePanel::clicked, this, [clicked] { clicked(0); });
-  connect(p.V, &PicturePanel::clicked, this, [clicked] { clicked(1); });
+  connect(p.Flat, &PicturePanel::clicked, this, [this] { TypePanelClick(0); });
+  connect(p.V, &PicturePanel::clicked, this, [this] { TypePanelClick(1); });
   auto* panels = new QHBoxLayout(PanelsBox);
   panels->setContentsMargins(0, 0, 0, 0);
   panels->addWidget(p.Flat);
   panels->addWidget(p.V);
+  typePanels_ = p;
+  typeList_ = types;
+  InputOnly.insert(InputOnly.end(), {p.Flat, p.V});
+  Bind(p, names);
   return p;
+}
+
+void SelectionWindowBase::TypePanelClick(int type) {
+  ToggleTypePanel(typePanels_, typeList_, type);
+  CheckListBoxTypesClickCheck();
+}
+
+void SelectionWindowBase::CheckListBoxTypesClickCheck() {
+  ChangeInputs();
+  FollowTypeList(typePanels_, typeList_);
+}
+
+QGridLayout* SelectionWindowBase::BuildCheckLists(QWidget* tab, const std::vector<CheckListRow>& rows) {
+  std::vector<std::pair<const char*, CheckListBox*>> columns;
+  for (const CheckListRow& row : rows) {
+    auto* list = new CheckListBox(row.items, tab);
+    std::function<void()> clicked = row.clicked ? row.clicked : [this] { ChangeInputs(); };
+    connect(list, &CheckListBox::clickCheck, this, [clicked] { clicked(); });
+    if (row.name) *row.name = list;
+    checkLists_.push_back(list);
+    columns.emplace_back(row.title, list);
+  }
+  return CheckListColumns(tab, columns);
+}
+
+void SelectionWindowBase::CheckAllLists() {
+  for (CheckListBox* l : checkLists_) l->checkAll();
+}
+
+void SelectionWindowBase::ShowStateTable(bool results) {
+  for (QWidget* w : InputOnly) w->setVisible(!results);
+  for (QAction* a : ResultsOnly) a->setVisible(results);
 }
 
 void SelectionWindowBase::ShowInputState() {
@@ -321,6 +379,7 @@ void SelectionWindowBase::ShowInputState() {
   PageControl->setTabVisible(PageControl->indexOf(TabTech), false);
   PageControl->setTabVisible(PageControl->indexOf(TabDrawing), false);
   if (PanelsBox) PanelsBox->show();
+  ShowStateTable(false);
   ResultsShown(false);
 }
 
@@ -329,6 +388,7 @@ void SelectionWindowBase::ShowResultsState() {
   PageControl->setTabVisible(PageControl->indexOf(TabDrawing), true);
   StringGridList->show();
   if (PanelsBox) PanelsBox->hide();
+  ShowStateTable(true);
   ResultsShown(true);
 }
 

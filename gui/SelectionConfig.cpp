@@ -54,7 +54,8 @@ void FillMaterialCombo(QComboBox* combo) {
 
 // --- The configuration tab ---
 
-CoilConfigFields SelectionWindowBase::BuildCoilConfig(QWidget* tab, const CoilConfigDefaults& d) {
+CoilConfigFields SelectionWindowBase::BuildCoilConfig(QWidget* tab, const CoilConfigDefaults& d,
+                                                      const CoilConfigNames& names) {
   configTab_ = tab;
   CoilConfigFields f{};
   auto text = [](const char* t) { return Dec(t); };
@@ -236,9 +237,23 @@ CoilConfigFields SelectionWindowBase::BuildCoilConfig(QWidget* tab, const CoilCo
   root->addLayout(f.actions, 3);
 
   config_ = f;
+  Bind(f, names);
   connect(f.AirFlowType, &RadioGroup::changed, this, [this] { AirFlowTypeClick(); });
   f.AirFlowType->setItemIndex(0);
   return f;
+}
+
+void SelectionWindowBase::AddResultRows(QGridLayout* grid, QWidget* captions, const std::vector<ResultRow>& rows) {
+  int r = grid->rowCount();
+  for (const ResultRow& row : rows) {
+    auto* e = new QLineEdit(this);
+    e->setReadOnly(true);
+    auto* label = new QLabel(QString::fromUtf8(row.caption), captions);
+    *row.field = e;
+    if (row.label) *row.label = label;
+    grid->addWidget(label, r, 0);
+    grid->addWidget(e, r++, 1);
+  }
 }
 
 void SelectionWindowBase::ShowSingleCapacity(const SingleCapacity& r, LiquidDerived which, int outletDigits) {

@@ -16,6 +16,13 @@ class QRadioButton;
 
 namespace coolsel::gui {
 
+// A set of controls holds them (Control), and a family names them with the addresses of its own
+// members (Slot): the same set of fields, so a family's names are a table in the set's terms.
+template <class T>
+using Control = T*;
+template <class T>
+using Slot = T**;
+
 // A titled group of radio buttons with one index, like a single control. `changed` comes on
 // every change of the index, whether by the user or by the program.
 class RadioGroup : public QGroupBox {
@@ -75,12 +82,17 @@ void DrawVUnit(QPainter& p, const QRect& r);
 
 // The flat and V-shaped type panels of a selection tab (dry coolers, condensers), standing for
 // the two items of its type check list; each panel's hidden box holds its state.
-struct TypePanels {
-  PicturePanel* Flat;
-  PicturePanel* V;
-  QCheckBox* FlatBox;
-  QCheckBox* VBox;
+template <template <class> class P>
+struct TypePanelsOf {
+  P<PicturePanel> Flat;
+  P<PicturePanel> V;
+  P<QCheckBox> FlatBox;
+  P<QCheckBox> VBox;
 };
+using TypePanels = TypePanelsOf<Control>;
+using TypePanelNames = TypePanelsOf<Slot>;
+// Each control of `p` into the member `n` names for it, where it names one.
+void Bind(const TypePanels& p, const TypePanelNames& n);
 // A panel clicked: its box and the list's item toggled, the panel painted accordingly.
 void ToggleTypePanel(const TypePanels& p, CheckListBox* types, int type);
 // The panels follow the list, so a panel never shows a type as chosen that the list does not.

@@ -76,6 +76,17 @@ struct SelectionModule : ModuleCatalogues {
   }
 };
 
+// The items of the type list (flat, V-shaped) and of the supply list every family filters by.
+inline QStringList TypeItems() { return {QStringLiteral("Плоский"), QStringLiteral("V-образный")}; }
+inline QStringList SupplyItems() { return {QStringLiteral("380В/3ф/50Гц"), QStringLiteral("220В/1ф/50ГЦ")}; }
+
+// The one state of a family's windows (DCModule() and the like hand it out).
+template <class Module>
+Module& SharedModule() {
+  static Module state;
+  return state;
+}
+
 // The initial texts of a family's conditions: air temperature, altitude, humidity and the four
 // liquid quantities (inlet, outlet, flow in m³/h, duty in kW).
 struct ConditionDefaults {
@@ -88,38 +99,48 @@ struct ConditionDefaults {
 // The conditions every liquid-coil selection tab has: the air, and the liquid with its
 // concentration and four quantities, one of them derived from the other three (the radio button
 // beside it). The quantities are in the order inlet, outlet, flow, duty.
-struct ConditionFields {
-  QLabel* AmbientLabel;
-  QLabel* TAirLabel;
-  QLabel* HeightLabel;
-  QLabel* HumidityLabel;
-  QLineEdit* TAir;
-  QLineEdit* Height;
-  QLineEdit* Humidity;
-  QGridLayout* ambient;
-  QGroupBox* LiquidBox;
-  QComboBox* Liquid;
-  QLabel* PercentLabel;
-  QLineEdit* Percent;
-  std::array<QLabel*, 4> Labels;
-  std::array<QLineEdit*, 4> Fields;
-  std::array<QRadioButton*, 4> Derived;
+template <template <class> class P>
+struct ConditionFieldsOf {
+  P<QLabel> AmbientLabel;
+  P<QLabel> TAirLabel;
+  P<QLabel> HeightLabel;
+  P<QLabel> HumidityLabel;
+  P<QLineEdit> TAir;
+  P<QLineEdit> Height;
+  P<QLineEdit> Humidity;
+  P<QGridLayout> ambient;
+  P<QGroupBox> LiquidBox;
+  P<QComboBox> Liquid;
+  P<QLabel> PercentLabel;
+  P<QLineEdit> Percent;
+  std::array<P<QLabel>, 4> Labels;
+  std::array<P<QLineEdit>, 4> Fields;
+  std::array<P<QRadioButton>, 4> Derived;
 };
+using ConditionFields = ConditionFieldsOf<Control>;
+using ConditionNames = ConditionFieldsOf<Slot>;
+// Each control of `f` into the member `n` names for it, where it names one.
+void Bind(const ConditionFields& f, const ConditionNames& n);
 
 // The filters every liquid-coil selection tab has: the price rule with the capacity band, what
 // the grid shows, the delivery, the highest liquid pressure drop and the highest sound level at a
 // distance.
-struct FilterFields {
-  QCheckBox* MinPrice;
-  QLineEdit* MinPercent;
-  QLineEdit* MaxPercent;
-  RadioGroup* Range;
-  RadioGroup* Delivery;
-  QLineEdit* DP;
-  QLineEdit* Distance;
-  QLineEdit* NoiseMax;
-  QVBoxLayout* layout;  // all of them, for the conditions box
+template <template <class> class P>
+struct FilterFieldsOf {
+  P<QCheckBox> MinPrice;
+  P<QLineEdit> MinPercent;
+  P<QLineEdit> MaxPercent;
+  P<RadioGroup> Range;
+  P<RadioGroup> Delivery;
+  P<QLineEdit> DP;
+  P<QLineEdit> Distance;
+  P<QLineEdit> NoiseMax;
+  P<QVBoxLayout> layout;  // all of them, for the conditions box
 };
+using FilterFields = FilterFieldsOf<Control>;
+using FilterNames = FilterFieldsOf<Slot>;
+// Each control of `f` into the member `n` names for it, where it names one.
+void Bind(const FilterFields& f, const FilterNames& n);
 
 // The initial texts of a family's configuration tab.
 struct CoilConfigDefaults {
@@ -147,63 +168,68 @@ struct CoilConfigDefaults {
 // The fields every liquid-coil configuration tab has: the block, the headers, the air, the data
 // that do not enter the rating, the list with its buttons and the results; the family adds its
 // own rows to `data` and `results` and places the three columns.
-struct CoilConfigFields {
-  QLineEdit* CoilCount;
-  QLineEdit* Dnar;
-  QLineEdit* WallThick;
-  QLineEdit* Ntube;
-  QLineEdit* InCount;
-  QLineEdit* Nrows;
-  QLineEdit* FinLength;
-  QLineEdit* Sd;
-  QLineEdit* Sf;
-  RadioGroup* Arrangement;
-  QComboBox* TubeMaterial;
-  QComboBox* FinMaterial;
-  QLineEdit* FinStep;
-  QLineEdit* FinThick;
-  QComboBox* LamelType;
-  QLineEdit* CollDiam;
-  QLineEdit* NozzleDiam;
-  QLineEdit* Inlets;
-  RadioGroup* AirFlowType;
-  QLineEdit* AirFlow;
-  QComboBox* Fan;
-  QLineEdit* FanCount;
-  QWidget* FanCountBox;
-  QLineEdit* Price;
-  QLineEdit* MassFanCoil;
-  QLineEdit* MassFull;
-  QLineEdit* Noise;
-  QLineEdit* Dimensions;
-  QLineEdit* Connections;
-  QLineEdit* Power;
-  QLineEdit* Volume;
-  QLineEdit* Surface;
-  QComboBox* List;
-  QPushButton* Calc;
-  QPushButton* Save;
-  QPushButton* PrintWorking;
-  QPushButton* PrintCustomer;
-  QLineEdit* Capacity;
-  QLineEdit* TLiqOut;
-  QLineEdit* TAirOut;
-  QLineEdit* DpLiq;
-  QLineEdit* DpHead;
-  QLineEdit* DpAir;
-  QLineEdit* Reynolds;
-  QLineEdit* Pressure;
-  QLineEdit* Density;
-  QLineEdit* HeatCapacity;
-  QLineEdit* DinVisc;
-  QLineEdit* ThermoCond;
-  QGridLayout* geometry;   // first column
-  QGridLayout* air;        // second column: air flow, fans and `data`
-  QGroupBox* data;         // "Данные не влияющие на расчет"
-  QGridLayout* dataGrid;
-  QGroupBox* results;      // "Результаты расчета"
-  QGridLayout* resultGrid;
-  QVBoxLayout* actions;    // third column: list, buttons, results
+template <template <class> class P>
+struct CoilConfigFieldsOf {
+  P<QLineEdit> CoilCount;
+  P<QLineEdit> Dnar;
+  P<QLineEdit> WallThick;
+  P<QLineEdit> Ntube;
+  P<QLineEdit> InCount;
+  P<QLineEdit> Nrows;
+  P<QLineEdit> FinLength;
+  P<QLineEdit> Sd;
+  P<QLineEdit> Sf;
+  P<RadioGroup> Arrangement;
+  P<QComboBox> TubeMaterial;
+  P<QComboBox> FinMaterial;
+  P<QLineEdit> FinStep;
+  P<QLineEdit> FinThick;
+  P<QComboBox> LamelType;
+  P<QLineEdit> CollDiam;
+  P<QLineEdit> NozzleDiam;
+  P<QLineEdit> Inlets;
+  P<RadioGroup> AirFlowType;
+  P<QLineEdit> AirFlow;
+  P<QComboBox> Fan;
+  P<QLineEdit> FanCount;
+  P<QWidget> FanCountBox;
+  P<QLineEdit> Price;
+  P<QLineEdit> MassFanCoil;
+  P<QLineEdit> MassFull;
+  P<QLineEdit> Noise;
+  P<QLineEdit> Dimensions;
+  P<QLineEdit> Connections;
+  P<QLineEdit> Power;
+  P<QLineEdit> Volume;
+  P<QLineEdit> Surface;
+  P<QComboBox> List;
+  P<QPushButton> Calc;
+  P<QPushButton> Save;
+  P<QPushButton> PrintWorking;
+  P<QPushButton> PrintCustomer;
+  P<QLineEdit> Capacity;
+  P<QLineEdit> TLiqOut;
+  P<QLineEdit> TAirOut;
+  P<QLineEdit> DpLiq;
+  P<QLineEdit> DpHead;
+  P<QLineEdit> DpAir;
+  P<QLineEdit> Reynolds;
+  P<QLineEdit> Pressure;
+  P<QLineEdit> Density;
+  P<QLineEdit> HeatCapacity;
+  P<QLineEdit> DinVisc;
+  P<QLineEdit> ThermoCond;
+  P<QGridLayout> geometry;   // first column
+  P<QGridLayout> air;        // second column: air flow, fans and `data`
+  P<QGroupBox> data;         // "Данные не влияющие на расчет"
+  P<QGridLayout> dataGrid;
+  P<QGroupBox> results;      // "Результаты расчета"
+  P<QGridLayout> resultGrid;
+  P<QVBoxLayout> actions;    // third column: list, buttons, results
 };
+using CoilConfigFields = CoilConfigFieldsOf<Control>;
+using CoilConfigNames = CoilConfigFieldsOf<Slot>;
+// Each control of `f` into the member `n` names for it, where it names one.
+void Bind(const CoilConfigFields& f, const CoilConfigNames& n);
 
 }  // namespace coolsel::gui

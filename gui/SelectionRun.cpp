@@ -4,6 +4,7 @@
 // on the window's thread.
 #include "gui/SelectionWindowBase.h"
 
+#include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,6 +59,15 @@ void SelectionWindowBase::SetRunning(bool running) {
   ConditionsBox->setEnabled(!running);
   choose_->setEnabled(!running);
   configTab_->setEnabled(!running);
+  for (QAction* a : RunLockedActions) a->setEnabled(!running);
+  for (QWidget* w : RunLockedWidgets) w->setEnabled(!running);
+}
+
+bool SelectionWindowBase::PassesChecks(const InputChecks& checks, bool flush) {
+  if (!checks.Message().empty()) ShowMessage(this, Q(checks.Message()));
+  if (!checks.Failed()) return true;
+  if (flush) FlushMessages();
+  return false;
 }
 
 void SelectionWindowBase::StartRun(RunWork work, std::function<void(bool cancelled)> finish) {

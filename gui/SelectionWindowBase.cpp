@@ -4,7 +4,10 @@
 // SelectionConditions.cpp and SelectionConfig.cpp, the run by SelectionRun.cpp.
 #include "gui/SelectionWindowBase.h"
 
+#include <QAction>
 #include <QButtonGroup>
+#include <QMenu>
+#include <QMenuBar>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -110,6 +113,101 @@ SelectionWindowBase::SelectionWindowBase(AppContext& app, QWidget* parent) : QMa
   };
 }
 
+
+void SelectionWindowBase::PlacePages(QWidget* select, const QString& selectTitle, QWidget* config,
+                                     const QString& configTitle, QWidget* extra, const QString& extraTitle) {
+  PageControl->addTab(select, selectTitle);
+  PageControl->addTab(config, configTitle);
+  PageControl->addTab(TabTech, QStringLiteral("Технические характеристики"));
+  PageControl->addTab(TabDrawing, QStringLiteral("Чертеж"));
+  if (extra) PageControl->addTab(extra, extraTitle);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, ColorForm);
+  setPalette(pal);
+  setAutoFillBackground(true);
+  for (int i = 0; i < PageControl->count(); ++i) PageControl->widget(i)->setAutoFillBackground(true);
+}
+
+void SelectionWindowBase::BuildFileMenu(const QString& file, const QString& close, const QString& open,
+                                        const QString& save) {
+  NFile = menuBar()->addMenu(file);
+  FailClose = NFile->addAction(close, this, &QWidget::close);
+  NFileOpen = NFile->addAction(open, this, [this] { NFileOpenClick(); });
+  NFileSaveAs = NFile->addAction(save, this, [this] { NFileSaveAsClick(); });
+  RunLockedActions.push_back(NFileOpen);
+}
+
+void SelectionWindowBase::BuildEditMenu(const QString& title, std::optional<QString> liquids,
+                                        std::optional<QString> fans) {
+  NEdit = menuBar()->addMenu(title);
+  NEdit->setToolTipsVisible(true);
+  if (liquids)
+    EditLiqProperty = NEdit->addAction(*liquids, this, [this] { OpenWindow(QStringLiteral("liquids"), liquids_); });
+  if (fans) EditFuns = NEdit->addAction(*fans, this, [this] { OpenWindow(QStringLiteral("fans"), fans_); });
+}
+
+void SelectionWindowBase::FillAmbientCaptions(const TLanguageTable& t, QLabel* title, QLabel* tair, QLabel* height,
+                                              QLabel* humidity) {
+  title->setText(Q(t.AmbientConditions));
+  tair->setText(Q(t.TAir_C));
+  height->setText(Q(t.Altitude_km));
+  humidity->setText(Q(t.Humidity_pct));
+}
+
+void SelectionWindowBase::FinishBuilding(const QString& startList, QSize size) {
+  if (listFiles_.open) listFiles_.open(app_.path(startList));
+  CheckAllLists();
+  ShowInputState();
+  resize(size);
+  building_ = false;
+}
+
+void SelectionWindowBase::FillMenuCaptions(const TLanguageTable& t) {
+  NFile->setTitle(Q(t.File));
+  FailClose->setText(Q(t.Close));
+  NFileOpen->setText(Q(t.OpenList));
+  NFileSaveAs->setText(Q(t.SaveList));
+  NEdit->setTitle(Q(t.Edit));
+  if (EditLiqProperty) EditLiqProperty->setText(Q(t.LiquidProperties));
+  if (EditFuns) EditFuns->setText(Q(t.Fans));
+  NPrintItem->setText(Q(t.Print));
+}
+
+void SelectionWindowBase::BuildLanguageMenu() {
+  NLanguage = menuBar()->addMenu(QStringLiteral("Язык (Language)"));
+  NRussian = NLanguage->addAction(QStringLiteral("Русский"), this, [this] { SetLanguage(0); });
+  NEnglish = NLanguage->addAction(QStringLiteral("English"), this, [this] { SetLanguage(1); });
+}
+
+void SelectionWindowBase::SetLanguage(int lang) {
+  Lang().SetLanguage(lang);
+  FillCaptions();
+}
+
+void SelectionWindowBase::NFileOpenClick() {
+  const QString file = askOpenFile(app_.path(listFiles_.folder), listFiles_.openFilter);
+  if (!file.isEmpty() && listFiles_.open) listFiles_.open(file);
+}
+
+void SelectionWindowBase::NFileSaveAsClick() {
+  QString file = askSaveFile(app_.path(listFiles_.folder), listFiles_.saveFilter, listFiles_.suffix);
+  if (file.isEmpty() || !listFiles_.save) return;
+  if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".") + listFiles_.suffix;
+  std::string error;
+  if (!listFiles_.save(file.toStdString(), error)) ShowMessage(this, Q(error), MsgKind::Error);
+}
+
+QAction* SelectionWindowBase::EditorEntry(QMenu* menu, const QString& caption, const QString& name,
+                                          QPointer<QWidget>& window, const QString& missing) {
+  QAction* a = menu->addAction(caption, this, [this, name, &window] { OpenWindow(name, window); });
+  if (!WindowNames().contains(name)) {
+    a->setEnabled(false);
+    a->setToolTip(missing);
+  } else {
+    RunLockedActions.push_back(a);
+  }
+  return a;
+}
 
 void SelectionWindowBase::OpenWindow(const QString& name, QPointer<QWidget>& window) {
   if (!window) {

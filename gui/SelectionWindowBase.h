@@ -39,10 +39,13 @@
 #include "modules/SelectionCommon.h"
 #include "modules/SelectionSkeleton.h"
 #include "numerics/BinaryIO.h"
+#include "numerics/Lang.h"
 #include "numerics/UnitUtil.h"
 #include "properties/Liquid.h"
 
+class QAction;
 class QButtonGroup;
+class QMenu;
 class QLayout;
 class QGridLayout;
 class QThread;
@@ -73,6 +76,20 @@ class SelectionWindowBase : public QMainWindow {
   std::function<QString(const QString& dir, const QString& filter, const QString& suffix)> askSaveFile;
   // An input box: `text` comes with the proposal and goes back with the answer; false: cancelled.
   std::function<bool(const QString& caption, const QString& prompt, QString& text)> askText;
+
+  // "Открыть список" and "Сохранить список" with the family's list files (UseListFiles): the
+  // dialogs in its folder; a cancelled dialog does nothing, a failed read or write is shown.
+  void NFileOpenClick();
+  void NFileSaveAsClick();
+  // "Русский" (0) and "English" (1): the program's language table and every caption.
+  virtual void SetLanguage(int lang);
+  // The captions that follow the language table.
+  virtual void FillCaptions() {}
+
+  // A type panel clicked (0 flat, 1 V-shaped) and the type list clicked: the list and the panels
+  // kept alike, and the conditions followed.
+  void TypePanelClick(int type);
+  void CheckListBoxTypesClickCheck();
 
   // Number texts in the locale's decimal separator.
   static char DecimalSep();
@@ -151,6 +168,51 @@ class SelectionWindowBase : public QMainWindow {
   // destructors, before their own fields go).
   void StopRunAndWait();
 
+  // The family's pages in their order: selection, configuration, the technical table, the drawing
+  // and `extra` if any; the window and every page in the form's colour.
+  void PlacePages(QWidget* select, const QString& selectTitle, QWidget* config, const QString& configTitle,
+                  QWidget* extra = nullptr, const QString& extraTitle = {});
+
+  // The family's list files: the dialogs' folder (below the data folder), the open and save
+  // filters, the suffix a saved name gets when it has none, and the list read from or written to
+  // a path (false and the message when the write failed).
+  struct ListFiles {
+    QString folder, openFilter, saveFilter, suffix;
+    std::function<void(const QString& path)> open;
+    std::function<bool(const std::string& path, std::string& error)> save;
+  };
+  void UseListFiles(ListFiles files) { listFiles_ = std::move(files); }
+  // The "Файл" menu: "Закрыть", "Открыть список" (locked while a run goes on) and "Сохранить
+  // список", with these captions (empty: the family's language table fills them).
+  void BuildFileMenu(const QString& file, const QString& close, const QString& open, const QString& save);
+  QMenu* NFile = nullptr;
+  QAction* FailClose = nullptr;
+  QAction* NFileOpen = nullptr;
+  QAction* NFileSaveAs = nullptr;
+  // The "Редактировать" menu (hints shown) with the entries that open the liquid and the fan
+  // editors where the family has them (a caption, maybe empty, for each it has).
+  void BuildEditMenu(const QString& title, std::optional<QString> liquids, std::optional<QString> fans);
+  QMenu* NEdit = nullptr;
+  QAction* EditLiqProperty = nullptr;
+  QAction* EditFuns = nullptr;
+  QAction* NPrintItem = nullptr;
+  QPointer<QWidget> liquids_, fans_, editor_;
+  // The captions of the conditions' air rows from a language table.
+  void FillAmbientCaptions(const TLanguageTable& t, QLabel* title, QLabel* tair, QLabel* height, QLabel* humidity);
+  // The end of a family's construction: the start list opened (`startList`, below the data
+  // folder), every check list ticked, the input state shown and the window sized; from here on a
+  // change of the conditions runs ChangeInputs.
+  void FinishBuilding(const QString& startList, QSize size);
+  // True while the family builds its window (ChangeInputs waits for the end).
+  bool building_ = true;
+  // The captions of the file and edit menus and of "Печать" from a language table.
+  void FillMenuCaptions(const TLanguageTable& t);
+  // The "Язык (Language)" menu: "Русский" and "English" run SetLanguage.
+  void BuildLanguageMenu();
+  QMenu* NLanguage = nullptr;
+  QAction* NRussian = nullptr;
+  QAction* NEnglish = nullptr;
+
   // One editor of each kind for the program, opened by its registry name: shown again rather
   // than opened twice.
   void OpenWindow(const QString& name, QPointer<QWidget>& window);
@@ -178,13 +240,15 @@ class SelectionWindowBase : public QMainWindow {
   virtual FanCoilProperty* CurrentDesign() = 0;
 
   // --- The selection tab ---
+  // Each builder hands its controls to the members `names` gives (Bind), so a family names the
+  // shared controls in one table.
   // The air and liquid conditions, the outlet derived; the liquid group and the liquid combo run
   // their handlers.
-  ConditionFields BuildConditions(QWidget* tab, const ConditionDefaults& d);
+  ConditionFields BuildConditions(QWidget* tab, const ConditionDefaults& d, const ConditionNames& names = {});
   // The filters with the family's delivery choices and default, the highest sound level and the
   // captions around the noise fields (before the distance, between, after the level).
   FilterFields BuildFilters(QWidget* tab, const QStringList& delivery, int deliveryDefault, const char* noiseMax,
-                            const std::array<const char*, 3>& noiseCaptions);
+                            const std::array<const char*, 3>& noiseCaptions, const FilterNames& names = {});
   // Check lists side by side, each under its title.
   QGridLayout* CheckListColumns(QWidget* tab, const std::vector<std::pair<const char*, CheckListBox*>>& lists);
   // The filters all families read the same way, from their fields (an empty value for a field
@@ -203,6 +267,12 @@ class SelectionWindowBase : public QMainWindow {
     f.RangeOnly = filters_.Range->itemIndex() == 1;
     f.MinPrice = filters_.MinPrice->isChecked();
   }
+  // The air and liquid conditions as the tab shows them: the air, altitude, humidity and liquid
+  // inlet into `in`; the outlet, the flow (m³/h to m³/s) and, where given, the duty (kW to W) into
+  // the family's own fields.
+  void ReadLiquidConditions(LiquidCoilConditions& in, double& tout, double& flow, double* duty) const;
+  // The concentration as typed; a changed one clears what the liquid had worked out.
+  void ReadConcentration(LiquidCoilConditions& in, TLiquid& liquid) const;
   // The quantity derived from the other three, and its field.
   LiquidDerived Derived() const;
   QLineEdit* DerivedField(LiquidDerived which) const { return conditions_.Fields[std::size_t(which)]; }
@@ -226,15 +296,58 @@ class SelectionWindowBase : public QMainWindow {
   // technical and drawing tabs.
   void ShowInputState();
   void ShowResultsState();
+  void ShowStateTable(bool results);
   // What the family shows or hides with the results besides (its print menu).
   virtual void ResultsShown(bool) {}
   QWidget* PanelsBox = nullptr;
-  // Makes PanelsBox with the two type panels side by side, both chosen; a click on one calls
-  // `clicked(0)` (flat) or `clicked(1)` (V-shaped).
-  TypePanels BuildTypePanels(QWidget* tab, std::function<void(int)> clicked);
+  // The family's table of what the states and a run touch besides: the widgets shown only in the
+  // input state (its picture panels), the menu entries shown only with results (its print entry),
+  // and the menu entries and widgets a run locks (its list and refrigerant choices).
+  std::vector<QWidget*> InputOnly;
+  std::vector<QAction*> ResultsOnly;
+  std::vector<QAction*> RunLockedActions;
+  std::vector<QWidget*> RunLockedWidgets;
+  // A menu entry that opens the registered window `name` (one for the program); in a build without
+  // that window the entry stays off with `missing` as its hint, else a run locks it.
+  QAction* EditorEntry(QMenu* menu, const QString& caption, const QString& name, QPointer<QWidget>& window,
+                       const QString& missing);
+  // At a showing: the catalogues read afresh and the grid's columns headed by `headings`.
+  template <class Headings>
+  void ReloadForShowing(const Headings& headings, int firstWidth) {
+    LoadCatalogues();
+    QStringList texts;
+    for (const char* h : headings) texts << QString::fromUtf8(h);
+    SetResultHeadings(texts, firstWidth);
+    StringGridTechChar->setHorizontalHeaderLabels({QStringLiteral("Параметр"), QStringLiteral("Значение")});
+  }
+  // Makes PanelsBox with the two type panels side by side, both chosen, standing for the two items
+  // of `types` and shown in the input state only; a click on a panel runs TypePanelClick.
+  TypePanels BuildTypePanels(QWidget* tab, CheckListBox* types, const TypePanelNames& names = {});
+  // One check list of the selection tab: its title, its items (all ticked), the member that names
+  // it, and what a click on it runs (none: ChangeInputs).
+  struct CheckListRow {
+    const char* title;
+    QStringList items;
+    CheckListBox** name;
+    std::function<void()> clicked = {};
+  };
+  // The family's check lists side by side, each under its title, built and named from `rows`.
+  QGridLayout* BuildCheckLists(QWidget* tab, const std::vector<CheckListRow>& rows);
+  // Every item of every list built so ticked, silently.
+  void CheckAllLists();
 
   // --- The configuration tab ---
-  CoilConfigFields BuildCoilConfig(QWidget* tab, const CoilConfigDefaults& d);
+  // A family's own result field: its caption, the member that names it and, where the family
+  // needs it, the member that names the caption's label.
+  struct ResultRow {
+    const char* caption;
+    QLineEdit** field;
+    QLabel** label = nullptr;
+  };
+  // Read-only fields made from `rows`, named, and placed with their captions (labels of
+  // `captions`) under what `grid` holds.
+  void AddResultRows(QGridLayout* grid, QWidget* captions, const std::vector<ResultRow>& rows);
+  CoilConfigFields BuildCoilConfig(QWidget* tab, const CoilConfigDefaults& d, const CoilConfigNames& names = {});
   // The block, header sizes and inlets as the tab shows them; false (and the conversion message)
   // when a header size or the inlets are not numbers.
   bool ReadCoilBlock(Geometry& g, double& collDiam, double& nozzleDiam, int32_t& inlets);
@@ -311,15 +424,6 @@ class SelectionWindowBase : public QMainWindow {
     m.ReplaceList(std::move(list));
     FillListCombo(m);
   }
-  // "Сохранить список": the save dialog in `folder` with `filter` and `suffix`; cancelled, nothing.
-  template <class Module, class Write>
-  void SaveListAs(Module& m, const QString& folder, const QString& filter, const QString& suffix, Write write) {
-    QString file = askSaveFile(folder, filter, suffix);
-    if (file.isEmpty()) return;
-    if (QFileInfo(file).suffix().isEmpty()) file += QStringLiteral(".") + suffix;
-    std::string error;
-    if (!write(file.toStdString(), m.List, error)) ShowMessage(this, Q(error), MsgKind::Error);
-  }
   // "Сохранить": the configured design (already built) into the list. No entry chosen: asked
   // for a name (`captionNew`, proposal `namePrefix` + n + 1) and appended. An entry chosen: "Yes"
   // replaces it under its name, keeping what the tab does not show (`keep(design, old)`), "No"
@@ -359,6 +463,9 @@ class SelectionWindowBase : public QMainWindow {
   }
 
   // --- The selection run ---
+  // The checks of "Подбор": their message shown; false when they failed, and then (where the
+  // family has a liquid) what the liquid had to say.
+  bool PassesChecks(const InputChecks& checks, bool flush = true);
   // "Подбор" after its checks passed: `run(list, in, liquid, filters, sep, progress, threads,
   // cancel)` on copies of the list and the conditions on a worker thread. When it completes the
   // results go back into the list (unless another window replaced it meanwhile), the grid shows
@@ -482,6 +589,10 @@ class SelectionWindowBase : public QMainWindow {
   QLabel* percentLabel_ = nullptr;
   QLineEdit* percent_ = nullptr;
   QComboBox* fanCombo_ = nullptr;
+  ListFiles listFiles_;
+  TypePanels typePanels_{};
+  CheckListBox* typeList_ = nullptr;
+  std::vector<CheckListBox*> checkLists_;
 };
 
 }  // namespace coolsel::gui

@@ -65,10 +65,7 @@ CondProperty KeepUnshownFields(CondProperty d, const CondProperty& old) {
 
 }  // namespace
 
-CNModuleState& CNModule() {
-  static CNModuleState state;
-  return state;
-}
+CNModuleState& CNModule() { return SharedModule<CNModuleState>(); }
 
 // --- Creation ---
 
@@ -76,29 +73,20 @@ TFormCN::TFormCN(AppContext& app, QWidget* parent) : SelectionWindowBase(app, pa
   setObjectName(QStringLiteral("FormCN"));
   BuildSelectionTab();
   BuildConfigTab();
-  PageControl->addTab(TabSelect, QStringLiteral("Подбор сухого охладителя"));
-  PageControl->addTab(TabConfig, QStringLiteral("Конфигурирование сухого охладителя"));
-  PageControl->addTab(TabTech, QStringLiteral("Технические характеристики"));
-  PageControl->addTab(TabDrawing, QStringLiteral("Чертеж"));
+  PlacePages(TabSelect, QStringLiteral("Подбор сухого охладителя"), TabConfig, QStringLiteral("Конфигурирование сухого охладителя"));
   BuildMenus();
   CNModuleState& m = CNModule();
   UseCatalogues(m, m.NoLiquid, m.CNFan, nullptr, nullptr, nullptr, ComboBoxFan);
 
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, ColorForm);
-  setPalette(pal);
-  setAutoFillBackground(true);
-  for (QWidget* page : {TabSelect, TabConfig, TabTech, TabDrawing}) page->setAutoFillBackground(true);
   PanelOCA->setOn(true);
   PanelVDC->setOn(true);
 
-  OpenCNList(app_.path(QString::fromLatin1(kCNListMain)));
-  for (CheckListBox* l : {CheckListBoxTypes, CheckListBoxPoles, CheckListBoxVoltage}) l->checkAll();
+  UseListFiles({kListFolder, kListFilter, kListFilter, QString::fromLatin1(kCNListExtension),
+                [this](const QString& path) { OpenCNList(path); },
+                [](const std::string& path, std::string& error) { return WriteCNListFile(path, CNModule().List, error); }});
   Label5->setText(QStringLiteral("Т. воздуха,°C"));
   FillCaptions();
-  ShowInputState();
-  resize(1280, 860);
-  building_ = false;
+  FinishBuilding(QString::fromLatin1(kCNListMain), {1280, 860});
 }
 
 TFormCN::~TFormCN() { StopRunAndWait(); }
@@ -177,35 +165,20 @@ void TFormCN::BuildSelectionTab() {
   conditions_.ambient = ambient;
   conditions_.LiquidBox = GroupBoxRef;
 
-  const FilterFields f = BuildFilters(TabSelect, {QStringLiteral("короткий"), QStringLiteral("любой")}, 0, "72",
-                                      {"Ур шума на  раст", "м", "дБа"});
-  CheckBoxMinPrice = f.MinPrice;
-  EditMinPercent = f.MinPercent;
-  EditMaxPercent = f.MaxPercent;
-  RadioGroupRange = f.Range;
-  RadioGroupTimeDelivery = f.Delivery;
-  EditPressureDrop = f.DP;
-  EditDistanse = f.Distance;
-  EditNoiceLevel = f.NoiseMax;
+  BuildFilters(TabSelect, {QStringLiteral("короткий"), QStringLiteral("любой")}, 0, "72",
+                                      {"Ур шума на  раст", "м", "дБа"},
+               {.MinPrice = &CheckBoxMinPrice, .MinPercent = &EditMinPercent, .MaxPercent = &EditMaxPercent,
+                .Range = &RadioGroupRange, .Delivery = &RadioGroupTimeDelivery, .DP = &EditPressureDrop,
+                .Distance = &EditDistanse, .NoiseMax = &EditNoiceLevel});
 
-  CheckListBoxTypes = new CheckListBox({QStringLiteral("Плоский"), QStringLiteral("V-образный")}, TabSelect);
   QStringList poles;
   for (const char* p : kCNPoleTexts) poles << QString::fromLatin1(p);
-  CheckListBoxPoles = new CheckListBox(poles, TabSelect);
-  CheckListBoxVoltage = new CheckListBox({QStringLiteral("380В/3ф/50Гц"), QStringLiteral("220В/1ф/50ГЦ")}, TabSelect);
-  for (CheckListBox* l : {CheckListBoxPoles, CheckListBoxVoltage})
-    connect(l, &CheckListBox::clickCheck, this, [this] { ChangeInputs(); });
-  connect(CheckListBoxTypes, &CheckListBox::clickCheck, this, [this] { CheckListBoxTypesClickCheck(); });
-  QGridLayout* lists = CheckListColumns(TabSelect, {{"Типы", CheckListBoxTypes},
-                                                    {"Полюсность", CheckListBoxPoles},
-                                                    {"Напряжение/фазность/частота", CheckListBoxVoltage}});
+  QGridLayout* lists =
+      BuildCheckLists(TabSelect, {{"Типы", TypeItems(), &CheckListBoxTypes, [this] { CheckListBoxTypesClickCheck(); }},
+                                  {"Полюсность", poles, &CheckListBoxPoles},
+                                  {"Напряжение/фазность/частота", SupplyItems(), &CheckListBoxVoltage}});
   choose = new QPushButton(TabSelect);
-
-  const TypePanels panels = BuildTypePanels(TabSelect, [this](int type) { TypePanelClick(type); });
-  PanelOCA = panels.Flat;
-  PanelVDC = panels.V;
-  CheckboxOCA = panels.FlatBox;
-  CheckBoxVDC = panels.VBox;
+  BuildTypePanels(TabSelect, CheckListBoxTypes, {&PanelOCA, &PanelVDC, &CheckboxOCA, &CheckBoxVDC});
   BuildSelectionFrame(TabSelect, nullptr, lists, choose, 470);
 }
 
@@ -213,54 +186,22 @@ void TFormCN::BuildConfigTab() {
   TabConfig = new QWidget(this);
   const CoilConfigFields f =
       BuildCoilConfig(TabConfig, {"1", "9.525", "0.34", "44", "44", "4", "2500", "19", "25", 1, "2.4", "0.15", 0, "80", "80",
-                                  "1", "33350", "Список конденсаторов", "Конденсаторы"});
-  EditCoilCount = f.CoilCount;
-  EditDouter = f.Dnar;
-  EditWallTick = f.WallThick;
-  EditNtube = f.Ntube;
-  EditInCount = f.InCount;
-  EditNrows = f.Nrows;
-  EditFinLength = f.FinLength;
-  EditStepDeep = f.Sd;
-  EditStepFront = f.Sf;
-  RadioGroupConfig = f.Arrangement;
-  CBXTubeMaterial = f.TubeMaterial;
-  CBXLamelMaterial = f.FinMaterial;
-  EditFinStep = f.FinStep;
-  EditThicknessLam = f.FinThick;
-  CBXLamelType = f.LamelType;
-  EditInCollDiam = f.CollDiam;
-  EditInletDiam = f.NozzleDiam;
-  EditInletNumbers = f.Inlets;
-  RadioGroupAirFlowType = f.AirFlowType;
-  EditAirFlow = f.AirFlow;
-  ComboBoxFan = f.Fan;
-  EditFanCount = f.FanCount;
-  EditCoilPower = f.Power;
-  EditPrice = f.Price;
-  EditMassCoilsFans = f.MassFanCoil;
-  EditMassFull = f.MassFull;
-  EditNoise = f.Noise;
-  EditDimentions = f.Dimensions;
-  EditConnections = f.Connections;
-  ResultInletVolume = f.Volume;
-  ResultExtArea = f.Surface;
-  ComboBoxCondList = f.List;
-  ButtonCalculate = f.Calc;
-  ButtonSave = f.Save;
-  ButtonPrintTC = f.PrintWorking;
-  ButtonPrint = f.PrintCustomer;
-  ResultCapacity = f.Capacity;
-  ResultTLiqOut = f.TLiqOut;
-  ResultTAirOut = f.TAirOut;
-  ResultLPD = f.DpLiq;
-  ResultDPInColl = f.DpHead;
-  ResultDPAir = f.DpAir;
-  EditPressure = f.Pressure;
-  ResultLiqDensity = f.Density;
-  ResultLiqHeatCapacity = f.HeatCapacity;
-  ResultLiqDynVisc = f.DinVisc;
-  ResultLiqTermCond = f.ThermoCond;
+                                  "1", "33350", "Список конденсаторов", "Конденсаторы"},
+                      {.CoilCount = &EditCoilCount, .Dnar = &EditDouter, .WallThick = &EditWallTick,
+                       .Ntube = &EditNtube, .InCount = &EditInCount, .Nrows = &EditNrows, .FinLength = &EditFinLength,
+                       .Sd = &EditStepDeep, .Sf = &EditStepFront, .Arrangement = &RadioGroupConfig,
+                       .TubeMaterial = &CBXTubeMaterial, .FinMaterial = &CBXLamelMaterial, .FinStep = &EditFinStep,
+                       .FinThick = &EditThicknessLam, .LamelType = &CBXLamelType, .CollDiam = &EditInCollDiam,
+                       .NozzleDiam = &EditInletDiam, .Inlets = &EditInletNumbers, .AirFlowType = &RadioGroupAirFlowType,
+                       .AirFlow = &EditAirFlow, .Fan = &ComboBoxFan, .FanCount = &EditFanCount, .Price = &EditPrice,
+                       .MassFanCoil = &EditMassCoilsFans, .MassFull = &EditMassFull, .Noise = &EditNoise,
+                       .Dimensions = &EditDimentions, .Connections = &EditConnections, .Power = &EditCoilPower,
+                       .Volume = &ResultInletVolume, .Surface = &ResultExtArea, .List = &ComboBoxCondList,
+                       .Calc = &ButtonCalculate, .Save = &ButtonSave, .PrintWorking = &ButtonPrintTC,
+                       .PrintCustomer = &ButtonPrint, .Capacity = &ResultCapacity, .TLiqOut = &ResultTLiqOut,
+                       .TAirOut = &ResultTAirOut, .DpLiq = &ResultLPD, .DpHead = &ResultDPInColl, .DpAir = &ResultDPAir,
+                       .Pressure = &EditPressure, .Density = &ResultLiqDensity, .HeatCapacity = &ResultLiqHeatCapacity,
+                       .DinVisc = &ResultLiqDynVisc, .ThermoCond = &ResultLiqTermCond});
 
   // The inlet header in the shared rows; the outlet header and the inner finning below them.
   LabelBeside(f.geometry, EditInCollDiam)->setText(QStringLiteral("Диаметр вх. коллектора, мм"));
@@ -300,30 +241,14 @@ void TFormCN::BuildConfigTab() {
   LabelBeside(f.resultGrid, ResultLiqTermCond)->setText(QStringLiteral("Теплопроводность жидк., Вт/(м*К)"));
   LabelBeside(f.resultGrid, f.Reynolds)->hide();  // a condenser has no liquid Reynolds number
   f.Reynolds->hide();
-  auto result = [this] {
-    auto* e = new QLineEdit(this);
-    e->setReadOnly(true);
-    return e;
-  };
-  ResultTdewPoint = result();
-  ResultDPOutColl = result();
-  ResultMassFlow = result();
-  ResultGasDensity = result();
-  ResultGasHeatCapacity = result();
-  ResultGasDynViscosity = result();
-  ResultGasTermoCond = result();
-  int rr = f.resultGrid->rowCount();
-  const std::pair<const char*, QLineEdit*> resultRows[] = {{"Т. точки росы, °C", ResultTdewPoint},
-                                                           {"Сопр. вых. коллектора, кПа", ResultDPOutColl},
-                                                           {"Расход хладагента, кг/с", ResultMassFlow},
-                                                           {"Плотность газа, кг/куб.м", ResultGasDensity},
-                                                           {"Теплоемкость газа, Дж/(кг*К)", ResultGasHeatCapacity},
-                                                           {"Дин. вязкость газа, сП", ResultGasDynViscosity},
-                                                           {"Теплопроводность газа, Вт/(м*К)", ResultGasTermoCond}};
-  for (auto [caption, e] : resultRows) {
-    f.resultGrid->addWidget(Caption(QString::fromUtf8(caption), f.results), rr, 0);
-    f.resultGrid->addWidget(e, rr++, 1);
-  }
+  AddResultRows(f.resultGrid, f.results,
+                {{"Т. точки росы, °C", &ResultTdewPoint},
+                 {"Сопр. вых. коллектора, кПа", &ResultDPOutColl},
+                 {"Расход хладагента, кг/с", &ResultMassFlow},
+                 {"Плотность газа, кг/куб.м", &ResultGasDensity},
+                 {"Теплоемкость газа, Дж/(кг*К)", &ResultGasHeatCapacity},
+                 {"Дин. вязкость газа, сП", &ResultGasDynViscosity},
+                 {"Теплопроводность газа, Вт/(м*К)", &ResultGasTermoCond}});
   ButtonPrintTC->setEnabled(false);  // both sheets print a rated design
 
   connect(ComboBoxCondList, &QComboBox::activated, this, [this](int k) { FloodConfig(k); });
@@ -334,48 +259,25 @@ void TFormCN::BuildConfigTab() {
 }
 
 void TFormCN::BuildMenus() {
-  NFile = menuBar()->addMenu(QString());
-  FailClose = NFile->addAction(QString(), this, &QWidget::close);
-  NFileOpen = NFile->addAction(QString(), this, [this] { NFileOpenClick(); });
-  NFileSaveAs = NFile->addAction(QString(), this, [this] { NFileSaveAsClick(); });
-  NEdit = menuBar()->addMenu(QString());
-  NEdit->setToolTipsVisible(true);
-  EditFuns = NEdit->addAction(QString(), this, [this] { OpenWindow(QStringLiteral("fans"), fans_); });
-  NCNList = NEdit->addAction(QString(), this, [this] { OpenWindow(QStringLiteral("cnlisteditor"), editor_); });
-  editorBuilt_ = WindowNames().contains(QStringLiteral("cnlisteditor"));
-  if (!editorBuilt_) {
-    NCNList->setEnabled(false);
-    NCNList->setToolTip(QStringLiteral("Редактор списка конденсаторов появится в следующей версии программы"));
-  }
-  NLanguage = menuBar()->addMenu(QStringLiteral("Язык (Language)"));
-  NRussian = NLanguage->addAction(QStringLiteral("Русский"), this, [this] { SetLanguage(0); });
-  NEnglish = NLanguage->addAction(QStringLiteral("English"), this, [this] { SetLanguage(1); });
+  BuildFileMenu(QString(), QString(), QString(), QString());
+  BuildEditMenu(QString(), std::nullopt, QString());
+  NCNList = EditorEntry(NEdit, QString(), QStringLiteral("cnlisteditor"), editor_,
+                        QStringLiteral("Редактор списка конденсаторов появится в следующей версии программы"));
+  BuildLanguageMenu();
   NPrintItem = menuBar()->addAction(QString(), this, [this] { PrintTable(); });
+  ResultsOnly = {NPrintItem};
+  RunLockedWidgets = {CBXRefChoose};
 }
 
 void TFormCN::FillCaptions() {
   const TLanguageTable& L = Lang();
   setWindowTitle(Q(L.Condensers));
-  NFile->setTitle(Q(L.File));
-  NEdit->setTitle(Q(L.Edit));
-  FailClose->setText(Q(L.Close));
-  NPrintItem->setText(Q(L.Print));
-  NFileOpen->setText(Q(L.OpenList));
-  NFileSaveAs->setText(Q(L.SaveList));
-  EditFuns->setText(Q(L.Fans));
+  FillMenuCaptions(L);
   NCNList->setText(Q(L.CondenserList));
-  AmbientConditionsLabel->setText(Q(L.AmbientConditions));
-  Label5->setText(Q(L.TAir_C));
-  Label30->setText(Q(L.Altitude_km));
-  Label31->setText(Q(L.Humidity_pct));
+  FillAmbientCaptions(L, AmbientConditionsLabel, Label5, Label30, Label31);
   LabelTin->setText(Q(L.TVapIn_C));
   LabelTcond->setText(Q(L.TCond_C));
   choose->setText(Q(L.Select));
-}
-
-void TFormCN::SetLanguage(int lang) {
-  Lang().SetLanguage(lang);
-  FillCaptions();
 }
 
 // --- Showing ---
@@ -393,11 +295,7 @@ void TFormCN::showEvent(QShowEvent* event) {
     CBXRefChoose->setCurrentIndex(int(*i));
     CBXRefChooseChange();
   }
-  LoadCatalogues();
-  QStringList headings;
-  for (const char* h : CNGridHeadings()) headings << QString::fromUtf8(h);
-  SetResultHeadings(headings, 170);
-  StringGridTechChar->setHorizontalHeaderLabels({QStringLiteral("Параметр"), QStringLiteral("Значение")});
+  ReloadForShowing(CNGridHeadings(), 170);
   ReadInputData();
   ChangeInputs();
 }
@@ -446,12 +344,6 @@ bool TFormCN::ReadInputData() {
 
 CNDerived TFormCN::Derived() const { return RBDuty->isChecked() ? CNDerived::Duty : CNDerived::MassFlow; }
 
-void TFormCN::ResultsShown(bool shown) {
-  NPrintItem->setVisible(shown);
-  PanelOCA->setVisible(!shown);
-  PanelVDC->setVisible(!shown);
-}
-
 FanCoilProperty* TFormCN::CurrentDesign() { return CNModule().Current(); }
 
 void TFormCN::ChangeInputs() {
@@ -488,9 +380,7 @@ void TFormCN::chooseClick() {
   if (Running()) return;
   CNModuleState& m = CNModule();
   if (!ReadInputData()) return;
-  const InputChecks checks = CNCheckMainInputs(m.Inputs, m.CurrentRef, DecimalSep());
-  if (!checks.Message().empty()) ShowMessage(this, Q(checks.Message()));
-  if (checks.Failed()) return;
+  if (!PassesChecks(CNCheckMainInputs(m.Inputs, m.CurrentRef, DecimalSep()), false)) return;
   // The run rates with its own copy: another window may choose another refrigerant meanwhile.
   auto ref = std::make_shared<const TRef>(m.CurrentRef);
   StartSelection(
@@ -500,13 +390,6 @@ void TFormCN::chooseClick() {
         return CNRunSelection(list, in, *ref, f, progress, threads, cancel);
       },
       CNGridRows);
-}
-
-void TFormCN::SetRunning(bool running) {
-  SelectionWindowBase::SetRunning(running);
-  NFileOpen->setEnabled(!running);
-  NCNList->setEnabled(!running && editorBuilt_);
-  CBXRefChoose->setEnabled(!running);
 }
 
 void TFormCN::ShowResult(int row) {
@@ -519,18 +402,6 @@ void TFormCN::ShowResult(int row) {
   FillTechTable(CNTechTable(*d, m.Inputs, texts, DecimalSep()), kCNTechRows);
   ShowDrawing(d->DrawingLink.empty() ? QString() : app_.path(kCNFolder + Q(d->DrawingLink)),
               app_.path(QString::fromLatin1(kCNDrawingNone)));
-}
-
-// --- Type panels ---
-
-void TFormCN::TypePanelClick(int type) {
-  ToggleTypePanel({PanelOCA, PanelVDC, CheckboxOCA, CheckBoxVDC}, CheckListBoxTypes, type);
-  CheckListBoxTypesClickCheck();
-}
-
-void TFormCN::CheckListBoxTypesClickCheck() {
-  ChangeInputs();
-  FollowTypeList({PanelOCA, PanelVDC, CheckboxOCA, CheckBoxVDC}, CheckListBoxTypes);
 }
 
 // --- Configuration ---
@@ -661,15 +532,6 @@ void TFormCN::PrintDesignSheet(CNSheetKind kind) {
 // --- List files ---
 
 void TFormCN::OpenCNList(const QString& path) { OpenList(CNModule(), path, ReadCNListFile); }
-
-void TFormCN::NFileOpenClick() {
-  const QString file = askOpenFile(app_.path(kListFolder), kListFilter);
-  if (!file.isEmpty()) OpenCNList(file);
-}
-
-void TFormCN::NFileSaveAsClick() {
-  SaveListAs(CNModule(), app_.path(kListFolder), kListFilter, QString::fromLatin1(kCNListExtension), WriteCNListFile);
-}
 
 namespace {
 const bool reg = RegisterWindow(QStringLiteral("cn"), [](AppContext& app) -> QWidget* { return new TFormCN(app); });

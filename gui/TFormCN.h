@@ -8,20 +8,12 @@
 // instances (CNModule()).
 #pragma once
 
-#include <QPointer>
-
 #include "engines/Condenser.h"
 #include "gui/SelectionWindowBase.h"
 #include "modules/CNList.h"
 #include "modules/CondenserSelection.h"
 #include "modules/CondenserSheets.h"
 #include "properties/Refrigerant.h"
-
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QMenu;
-class QRadioButton;
 
 namespace coolsel::gui {
 
@@ -49,12 +41,7 @@ class TFormCN : public SelectionWindowBase {
   void ButtonCalculateClick();  // "Расчет"
   void ButtonSaveClick();       // "Сохранить"
   void OpenCNList(const QString& path);
-  void NFileOpenClick();
-  void NFileSaveAsClick();
-  void TypePanelClick(int type);
-  void CheckListBoxTypesClickCheck();
-  void SetLanguage(int lang);
-  void FillCaptions();
+  void FillCaptions() override;
   CNFilters ReadFilters() const;
   CNDerived Derived() const;
   // Printing: the technical table, the working sheet and the customer sheet of CurrentCN.
@@ -169,23 +156,11 @@ class TFormCN : public SelectionWindowBase {
   QLineEdit* ResultGasTermoCond;
 
   // Menus.
-  QMenu* NFile;
-  QMenu* NEdit;
-  QMenu* NLanguage;
-  QAction* FailClose;
-  QAction* NFileOpen;
-  QAction* NFileSaveAs;
-  QAction* EditFuns;
   QAction* NCNList;
-  QAction* NRussian;
-  QAction* NEnglish;
-  QAction* NPrintItem;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void ShowResult(int row) override;
-  void SetRunning(bool running) override;
-  void ResultsShown(bool shown) override;
   FanCoilProperty* CurrentDesign() override;
 
  private:
@@ -193,10 +168,7 @@ class TFormCN : public SelectionWindowBase {
   void BuildConfigTab();
   void BuildMenus();
   void PrintDesignSheet(CNSheetKind kind);
-  bool building_ = true;
   bool changing_ = false;
-  bool editorBuilt_ = false;  // the list editor's window exists in this build
-  QPointer<QWidget> fans_, editor_;
 };
 
 }  // namespace coolsel::gui

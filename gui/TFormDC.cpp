@@ -46,10 +46,7 @@ const QString kNoDrawing = QStringLiteral("DryCoolers/Drawings/None.pdf");
 
 // --- Module state ---
 
-DCModuleState& DCModule() {
-  static DCModuleState state;
-  return state;
-}
+DCModuleState& DCModule() { return SharedModule<DCModuleState>(); }
 
 // --- Creation ---
 
@@ -57,10 +54,7 @@ TFormDC::TFormDC(AppContext& app, QWidget* parent) : SelectionWindowBase(app, pa
   setObjectName(QStringLiteral("FormDC"));
   BuildSelectionTab();
   BuildConfigTab();
-  PageControl->addTab(TabSelect, QStringLiteral("Подбор сухого охладителя"));
-  PageControl->addTab(TabConfig, QStringLiteral("Конфигурирование сухого охладителя"));
-  PageControl->addTab(TabTech, QStringLiteral("Технические характеристики"));
-  PageControl->addTab(TabDrawing, QStringLiteral("Чертеж"));
+  PlacePages(TabSelect, QStringLiteral("Подбор сухого охладителя"), TabConfig, QStringLiteral("Конфигурирование сухого охладителя"));
   BuildMenus();
   DCModuleState& m = DCModule();
   UseCatalogues(m, m.Inputs.Liquid, m.Inputs.CurrentFan, ComboboxLiqChoose, LabelPercentage, EditPercentage, ComboBoxFan);
@@ -68,139 +62,67 @@ TFormDC::TFormDC(AppContext& app, QWidget* parent) : SelectionWindowBase(app, pa
   // Every window opens in Russian and sets the table back to Russian.
   Lang().SetLanguage(0);
   FillCaptions();
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, ColorForm);
-  setPalette(pal);
-  setAutoFillBackground(true);
-  for (QWidget* page : {TabSelect, TabConfig, TabTech, TabDrawing}) page->setAutoFillBackground(true);
   PanelOCA->setOn(true);
   PanelVDC->setOn(true);
 
-  OpenDCList(app_.path(QString::fromLatin1(kDCListMain)));
-  for (CheckListBox* l : {CheckListBoxTypes, CheckListBoxPoles, CheckListBoxSupply, CheckListBoxLamel}) l->checkAll();
-  ShowInputState();
+  UseListFiles({kListFolder, QStringLiteral("DCList (*.DCList)"), QStringLiteral("DCList (*.DCList)"),
+                QStringLiteral("DCList"), [this](const QString& path) { OpenDCList(path); },
+                [](const std::string& path, std::string& error) { return WriteDCListFile(path, DCModule().List, error); }});
   Label5->setText(QStringLiteral("Т. воздуха,°C"));
   Label6->setText(QStringLiteral("Т. вх. жидк,°C"));
   Label7->setText(QStringLiteral("Т. вых. жидк,°C"));
-  resize(1280, 820);
-  building_ = false;
+  FinishBuilding(QString::fromLatin1(kDCListMain), {1280, 820});
 }
 
 void TFormDC::BuildSelectionTab() {
   TabSelect = new QWidget(this);
-  const ConditionFields c = BuildConditions(TabSelect, {"30", "0", "0", {"45", "40", "20", "100"}});
-  AmbientConditionsLabel = c.AmbientLabel;
-  Label5 = c.TAirLabel;
-  Label30 = c.HeightLabel;
-  Label31 = c.HumidityLabel;
-  EditTAir = c.TAir;
-  EditHeight = c.Height;
-  EditHumidity = c.Humidity;
-  GroupBoxLiqParam = c.LiquidBox;
-  ComboboxLiqChoose = c.Liquid;
-  LabelPercentage = c.PercentLabel;
-  EditPercentage = c.Percent;
-  Label6 = c.Labels[0];
-  Label7 = c.Labels[1];
-  LabelVolFlow = c.Labels[2];
-  LabelDuty = c.Labels[3];
-  EditTLiqInlet = c.Fields[0];
-  EditTLiqOut = c.Fields[1];
-  EditVolFlow = c.Fields[2];
-  EditDutyCapacity = c.Fields[3];
-  RadioBtnUwnTLiqIn = c.Derived[0];
-  RadioBtnUwnTLiqOut = c.Derived[1];
-  RadioBtnUwnLiqFlow = c.Derived[2];
-  RadioBtnUwnDuty = c.Derived[3];
+  BuildConditions(TabSelect, {"30", "0", "0", {"45", "40", "20", "100"}},
+                  {.AmbientLabel = &AmbientConditionsLabel, .TAirLabel = &Label5, .HeightLabel = &Label30,
+                   .HumidityLabel = &Label31, .TAir = &EditTAir, .Height = &EditHeight, .Humidity = &EditHumidity,
+                   .LiquidBox = &GroupBoxLiqParam, .Liquid = &ComboboxLiqChoose, .PercentLabel = &LabelPercentage,
+                   .Percent = &EditPercentage, .Labels = {&Label6, &Label7, &LabelVolFlow, &LabelDuty},
+                   .Fields = {&EditTLiqInlet, &EditTLiqOut, &EditVolFlow, &EditDutyCapacity},
+                   .Derived = {&RadioBtnUwnTLiqIn, &RadioBtnUwnTLiqOut, &RadioBtnUwnLiqFlow, &RadioBtnUwnDuty}});
 
-  const FilterFields f = BuildFilters(TabSelect, {QStringLiteral("короткий"), QStringLiteral("любой")}, 0, "72",
-                                      {"Ур шума на  раст", "м", "дБа"});
-  CheckBoxMinPrice = f.MinPrice;
-  EditMinPercent = f.MinPercent;
-  EditMaxPercent = f.MaxPercent;
-  RadioGroupRange = f.Range;
-  RadioGroupTimeDelivery = f.Delivery;
-  EditDP = f.DP;
-  EditDistanse = f.Distance;
-  EditNoiceLevel = f.NoiseMax;
+  BuildFilters(TabSelect, {QStringLiteral("короткий"), QStringLiteral("любой")}, 0, "72",
+                                      {"Ур шума на  раст", "м", "дБа"},
+               {.MinPrice = &CheckBoxMinPrice, .MinPercent = &EditMinPercent, .MaxPercent = &EditMaxPercent,
+                .Range = &RadioGroupRange, .Delivery = &RadioGroupTimeDelivery, .DP = &EditDP,
+                .Distance = &EditDistanse, .NoiseMax = &EditNoiceLevel});
 
-  CheckListBoxLamel = new CheckListBox({QStringLiteral("плоская"), QStringLiteral("волнистая"), QStringLiteral("просечная")}, TabSelect);
-  CheckListBoxTypes = new CheckListBox({QStringLiteral("Плоский"), QStringLiteral("V-образный")}, TabSelect);
-  CheckListBoxPoles = new CheckListBox({QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("8"), QStringLiteral("12"),
-                                        QStringLiteral("EC")},
-                                       TabSelect);
-  CheckListBoxSupply = new CheckListBox({QStringLiteral("380В/3ф/50Гц"), QStringLiteral("220В/1ф/50ГЦ")}, TabSelect);
-  for (CheckListBox* l : {CheckListBoxLamel, CheckListBoxPoles, CheckListBoxSupply})
-    connect(l, &CheckListBox::clickCheck, this, [this] { ChangeInputs(); });
-  connect(CheckListBoxTypes, &CheckListBox::clickCheck, this, [this] { CheckListBoxTypesClickCheck(); });
-  QGridLayout* lists = CheckListColumns(TabSelect, {{"Ламель", CheckListBoxLamel},
-                                                    {"Типы", CheckListBoxTypes},
-                                                    {"Полюсность", CheckListBoxPoles},
-                                                    {"Напряжение/фазность/частота", CheckListBoxSupply}});
+  QGridLayout* lists = BuildCheckLists(
+      TabSelect,
+      {{"Ламель", {QStringLiteral("плоская"), QStringLiteral("волнистая"), QStringLiteral("просечная")}, &CheckListBoxLamel},
+       {"Типы", TypeItems(), &CheckListBoxTypes, [this] { CheckListBoxTypesClickCheck(); }},
+       {"Полюсность",
+        {QStringLiteral("4"), QStringLiteral("6"), QStringLiteral("8"), QStringLiteral("12"), QStringLiteral("EC")},
+        &CheckListBoxPoles},
+       {"Напряжение/фазность/частота", SupplyItems(), &CheckListBoxSupply}});
   choose = new QPushButton(TabSelect);
-
-  const TypePanels panels = BuildTypePanels(TabSelect, [this](int type) { TypePanelClick(type); });
-  PanelOCA = panels.Flat;
-  PanelVDC = panels.V;
-  CheckboxOCA = panels.FlatBox;
-  CheckBoxVDC = panels.VBox;
+  BuildTypePanels(TabSelect, CheckListBoxTypes, {&PanelOCA, &PanelVDC, &CheckboxOCA, &CheckBoxVDC});
   BuildSelectionFrame(TabSelect, nullptr, lists, choose, 470);
 }
 
 void TFormDC::BuildConfigTab() {
   TabConfig = new QWidget(this);
-  const CoilConfigFields f =
-      BuildCoilConfig(TabConfig, {"1", "9.525", "0.28", "44", "44", "4", "2500", "19", "25", 1, "2.12", "0.1", 0, "80", "80",
-                                  "1", "33350", "Список драйкулеров", "Драйкулеры"});
-  EditCoilCount = f.CoilCount;
-  EditDnar = f.Dnar;
-  EditWallThick = f.WallThick;
-  EditNtube = f.Ntube;
-  EditInCount = f.InCount;
-  EditNrows = f.Nrows;
-  EditFinLength = f.FinLength;
-  EditSd = f.Sd;
-  EditSf = f.Sf;
-  RadioGroupConfig = f.Arrangement;
-  ComboBoxTubeMaterial = f.TubeMaterial;
-  ComboBoxLamelMaterial = f.FinMaterial;
-  EditFinStep = f.FinStep;
-  EditTicknessLam = f.FinThick;
-  LamelTypeCB = f.LamelType;
-  EditCollectorDiameter = f.CollDiam;
-  EditInOutDiameter = f.NozzleDiam;
-  EditInOutCount = f.Inlets;
-  RadioGroupAirFlowType = f.AirFlowType;
-  EditAirFlow = f.AirFlow;
-  ComboBoxFan = f.Fan;
-  EditFanCount = f.FanCount;
-  UpDownFanCount = f.FanCountBox;
-  EditPrice = f.Price;
-  EditMassFanCoil = f.MassFanCoil;
-  EditMassFull = f.MassFull;
-  EditNoiseLevel = f.Noise;
-  EditDimetions = f.Dimensions;
-  EditConnections = f.Connections;
-  EditPowerInput = f.Power;
-  EditVolumeInternal = f.Volume;
-  EditSurfaceHE = f.Surface;
-  ComboBoxDCList = f.List;
-  ButtonCalcSingle = f.Calc;
-  ButtonSaveDC = f.Save;
-  ButtonPrintTC = f.PrintWorking;
-  ButtonPrintClient = f.PrintCustomer;
-  EditCapacityResult = f.Capacity;
-  EditTliqoutResult = f.TLiqOut;
-  EditTairoutResult = f.TAirOut;
-  EditDPliqResult = f.DpLiq;
-  EditDpliqHeadResult = f.DpHead;
-  EditDPairResult = f.DpAir;
-  EditReynoldResult = f.Reynolds;
-  EditPressureResut = f.Pressure;
-  EditDensityResult = f.Density;
-  EditHeatCapacityResult = f.HeatCapacity;
-  EditDinViscosityResult = f.DinVisc;
-  EditThermoCondResult = f.ThermoCond;
+  BuildCoilConfig(TabConfig, {"1", "9.525", "0.28", "44", "44", "4", "2500", "19", "25", 1, "2.12", "0.1", 0, "80", "80",
+                                  "1", "33350", "Список драйкулеров", "Драйкулеры"},
+                  {.CoilCount = &EditCoilCount, .Dnar = &EditDnar, .WallThick = &EditWallThick, .Ntube = &EditNtube,
+                   .InCount = &EditInCount, .Nrows = &EditNrows, .FinLength = &EditFinLength, .Sd = &EditSd,
+                   .Sf = &EditSf, .Arrangement = &RadioGroupConfig, .TubeMaterial = &ComboBoxTubeMaterial,
+                   .FinMaterial = &ComboBoxLamelMaterial, .FinStep = &EditFinStep, .FinThick = &EditTicknessLam,
+                   .LamelType = &LamelTypeCB, .CollDiam = &EditCollectorDiameter, .NozzleDiam = &EditInOutDiameter,
+                   .Inlets = &EditInOutCount, .AirFlowType = &RadioGroupAirFlowType, .AirFlow = &EditAirFlow,
+                   .Fan = &ComboBoxFan, .FanCount = &EditFanCount, .FanCountBox = &UpDownFanCount, .Price = &EditPrice,
+                   .MassFanCoil = &EditMassFanCoil, .MassFull = &EditMassFull, .Noise = &EditNoiseLevel,
+                   .Dimensions = &EditDimetions, .Connections = &EditConnections, .Power = &EditPowerInput,
+                   .Volume = &EditVolumeInternal, .Surface = &EditSurfaceHE, .List = &ComboBoxDCList,
+                   .Calc = &ButtonCalcSingle, .Save = &ButtonSaveDC, .PrintWorking = &ButtonPrintTC,
+                   .PrintCustomer = &ButtonPrintClient, .Capacity = &EditCapacityResult, .TLiqOut = &EditTliqoutResult,
+                   .TAirOut = &EditTairoutResult, .DpLiq = &EditDPliqResult, .DpHead = &EditDpliqHeadResult,
+                   .DpAir = &EditDPairResult, .Reynolds = &EditReynoldResult, .Pressure = &EditPressureResut,
+                   .Density = &EditDensityResult, .HeatCapacity = &EditHeatCapacityResult,
+                   .DinVisc = &EditDinViscosityResult, .ThermoCond = &EditThermoCondResult});
   connect(ComboBoxDCList, &QComboBox::activated, this, [this](int k) { FloodConfig(k); });
   connect(ButtonCalcSingle, &QPushButton::clicked, this, [this] { ButtonCalcSingleClick(); });
   connect(ButtonSaveDC, &QPushButton::clicked, this, [this] { ButtonSaveDCClick(); });
@@ -209,46 +131,23 @@ void TFormDC::BuildConfigTab() {
 }
 
 void TFormDC::BuildMenus() {
-  NFile = menuBar()->addMenu(QString());
-  FailClose = NFile->addAction(QString(), this, &QWidget::close);
-  NFileOpen = NFile->addAction(QString(), this, [this] { NFileOpenClick(); });
-  NFileSaveAs = NFile->addAction(QString(), this, [this] { NFileSaveAsClick(); });
-  NEdit = menuBar()->addMenu(QString());
-  NEdit->setToolTipsVisible(true);
-  EditLiqProperty = NEdit->addAction(QString(), this, [this] { OpenWindow(QStringLiteral("liquids"), liquids_); });
-  EditFuns = NEdit->addAction(QString(), this, [this] { OpenWindow(QStringLiteral("fans"), fans_); });
+  BuildFileMenu(QString(), QString(), QString(), QString());
+  BuildEditMenu(QString(), QString(), QString());
   NDCList = NEdit->addAction(QString(), this, [this] { OpenWindow(QStringLiteral("dclisteditor"), editor_); });
-  NLanguage = menuBar()->addMenu(QStringLiteral("Язык (Language)"));
-  NRussian = NLanguage->addAction(QStringLiteral("Русский"), this, [this] { SetLanguage(0); });
-  NEnglish = NLanguage->addAction(QStringLiteral("English"), this, [this] { SetLanguage(1); });
+  BuildLanguageMenu();
   NPrintItem = menuBar()->addAction(QString(), this, [this] { PrintSheet(DCSheetKind::Table); });
 }
 
 void TFormDC::FillCaptions() {
   const TLanguageTable& L = Lang();
   setWindowTitle(Q(L.Drycooler));
-  NFile->setTitle(Q(L.File));
-  NEdit->setTitle(Q(L.Edit));
-  FailClose->setText(Q(L.Close));
-  NPrintItem->setText(Q(L.Print));
-  NFileOpen->setText(Q(L.OpenList));
-  NFileSaveAs->setText(Q(L.SaveList));
-  EditLiqProperty->setText(Q(L.LiquidProperties));
-  EditFuns->setText(Q(L.Fans));
+  FillMenuCaptions(L);
   NDCList->setText(Q(L.DrycoolersList));
-  AmbientConditionsLabel->setText(Q(L.AmbientConditions));
+  FillAmbientCaptions(L, AmbientConditionsLabel, Label5, Label30, Label31);
   GroupBoxLiqParam->setTitle(Q(L.LiquidParameters));
-  Label5->setText(Q(L.TAir_C));
-  Label30->setText(Q(L.Altitude_km));
-  Label31->setText(Q(L.Humidity_pct));
   Label6->setText(Q(L.TLiqIn_C));
   Label7->setText(Q(L.TLiqOut_C));
   choose->setText(Q(L.Select));
-}
-
-void TFormDC::SetLanguage(int lang) {
-  Lang().SetLanguage(lang);
-  FillCaptions();
 }
 
 // --- Showing ---
@@ -256,11 +155,7 @@ void TFormDC::SetLanguage(int lang) {
 void TFormDC::showEvent(QShowEvent* event) {
   SelectionWindowBase::showEvent(event);
   if (event->spontaneous()) return;  // coming back from minimised is not a showing
-  LoadCatalogues();
-  QStringList headings;
-  for (const char* h : DCGridHeadings()) headings << QString::fromUtf8(h);
-  SetResultHeadings(headings, 170);
-  StringGridTechChar->setHorizontalHeaderLabels({QStringLiteral("Параметр"), QStringLiteral("Значение")});
+  ReloadForShowing(DCGridHeadings(), 170);
   ReadInputData();
   ChangeInputs();
 }
@@ -269,35 +164,17 @@ void TFormDC::showEvent(QShowEvent* event) {
 
 bool TFormDC::ReadInputData() {
   DCInputs& in = DCModule().Inputs;
-  in.TAir = Num(EditTAir->text());
-  in.TLiqIn = Num(EditTLiqInlet->text());
-  in.TLiqOut = Num(EditTLiqOut->text());
-  in.VolFlow = Num(EditVolFlow->text()) / 3600;
-  in.Height = Num(EditHeight->text());
-  in.Humidity = Num(EditHumidity->text()) / 100;
-  in.Duty = Num(EditDutyCapacity->text()) * 1000;
+  ReadLiquidConditions(in, in.TLiqOut, in.VolFlow, &in.Duty);
   if (!ReadCoilBlock(in.DesignGeom, in.CollDiam, in.NozzleDiam, in.Inlets)) return false;
-  const double p = Num(EditPercentage->text());
-  if (p != in.Concentration) in.Liquid.ClearFlags();
-  in.Concentration = p;
+  ReadConcentration(in, in.Liquid);
   return true;
 }
 
 void TFormDC::ReadMainInputs() {
   DCInputs& in = DCModule().Inputs;
   in.DutykW = Num(EditDutyCapacity->text());
-  in.TAir = Num(EditTAir->text());
-  in.TLiqIn = Num(EditTLiqInlet->text());
-  in.TLiqOut = Num(EditTLiqOut->text());
-  in.VolFlow = Num(EditVolFlow->text()) / 3600;
-  in.Height = Num(EditHeight->text());
-  in.Humidity = Num(EditHumidity->text()) / 100;
+  ReadLiquidConditions(in, in.TLiqOut, in.VolFlow, nullptr);
   in.Concentration = Num(EditPercentage->text());
-}
-
-void TFormDC::ResultsShown(bool shown) {
-  PanelOCA->setVisible(!shown);
-  PanelVDC->setVisible(!shown);
 }
 
 LiquidCoilProperty* TFormDC::CurrentDesign() { return DCModule().CurrentDC(); }
@@ -333,18 +210,8 @@ void TFormDC::chooseClick() {
   if (Running()) return;
   DCModuleState& m = DCModule();
   ReadMainInputs();
-  const InputChecks checks = CheckMainInputs(m.Inputs, Derived(), m.Inputs.Liquid, DecimalSep());
-  if (!checks.Message().empty()) ShowMessage(this, Q(checks.Message()));
-  if (checks.Failed()) {
-    FlushMessages();
-    return;
-  }
+  if (!PassesChecks(CheckMainInputs(m.Inputs, Derived(), m.Inputs.Liquid, DecimalSep()))) return;
   StartSelection(m, ReadFilters(), [](auto&&... a) { return RunSelection(a...); }, DCGridRows);
-}
-
-void TFormDC::SetRunning(bool running) {
-  SelectionWindowBase::SetRunning(running);
-  NFileOpen->setEnabled(!running);  // the list editor's entry stays off: that window is not built yet
 }
 
 void TFormDC::ShowResult(int row) {
@@ -356,18 +223,6 @@ void TFormDC::ShowResult(int row) {
   FillTechTable(DCTechTable(*d, m.Inputs, m.Inputs.Liquid, texts, DecimalSep()), kDCTechRows);
   ShowDrawing(d->DrawingLink.empty() ? QString() : app_.path(kDCFolder + Q(d->DrawingLink)), app_.path(kNoDrawing));
   FlushMessages();
-}
-
-// --- Type panels ---
-
-void TFormDC::TypePanelClick(int type) {
-  ToggleTypePanel({PanelOCA, PanelVDC, CheckboxOCA, CheckBoxVDC}, CheckListBoxTypes, type);
-  CheckListBoxTypesClickCheck();
-}
-
-void TFormDC::CheckListBoxTypesClickCheck() {
-  ChangeInputs();
-  FollowTypeList({PanelOCA, PanelVDC, CheckboxOCA, CheckBoxVDC}, CheckListBoxTypes);
 }
 
 // --- Configuration ---
@@ -464,15 +319,6 @@ void TFormDC::ButtonSaveDCClick() {
 // --- List files ---
 
 void TFormDC::OpenDCList(const QString& path) { OpenList(DCModule(), path, ReadDCListFile); }
-
-void TFormDC::NFileOpenClick() {
-  const QString file = askOpenFile(app_.path(kListFolder), QStringLiteral("DCList (*.DCList)"));
-  if (!file.isEmpty()) OpenDCList(file);
-}
-
-void TFormDC::NFileSaveAsClick() {
-  SaveListAs(DCModule(), app_.path(kListFolder), QStringLiteral("DCList (*.DCList)"), QStringLiteral("DCList"), WriteDCListFile);
-}
 
 namespace {
 const bool reg = RegisterWindow(QStringLiteral("drycooler"), [](AppContext& app) -> QWidget* { return new TFormDC(app); });

@@ -6,19 +6,9 @@
 // instances (DCModule()).
 #pragma once
 
-#include <QPointer>
-#include <memory>
-
-#include "engines/FanCatalogue.h"
 #include "gui/SelectionWindowBase.h"
 #include "modules/DrycoolerSelection.h"
 #include "modules/DrycoolerSheets.h"
-#include "properties/Liquid.h"
-
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QMenu;
 
 namespace coolsel::gui {
 
@@ -38,7 +28,7 @@ class TFormDC : public SelectionWindowBase {
   ~TFormDC() override;
 
   // Captions that follow the language table.
-  void FillCaptions();
+  void FillCaptions() override;
 
   // Handlers.
   void ChangeInputs() override;
@@ -50,11 +40,6 @@ class TFormDC : public SelectionWindowBase {
   void ButtonCalcSingleClick();
   void ButtonSaveDCClick();
   void OpenDCList(const QString& path);
-  void NFileOpenClick();
-  void NFileSaveAsClick();
-  void SetLanguage(int lang);
-  void TypePanelClick(int type);
-  void CheckListBoxTypesClickCheck();
   DCFilters ReadFilters() const;
 
   // Selection tab.
@@ -153,35 +138,19 @@ class TFormDC : public SelectionWindowBase {
   QLineEdit* EditThermoCondResult;
 
   // Menus.
-  QMenu* NFile;
-  QMenu* NEdit;
-  QMenu* NLanguage;
-  QAction* FailClose;
-  QAction* NFileOpen;
-  QAction* NFileSaveAs;
-  QAction* EditLiqProperty;
-  QAction* EditFuns;
   QAction* NDCList;
-  QAction* NPrintItem;
-  QAction* NRussian;
-  QAction* NEnglish;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void ShowResult(int row) override;
-  void ResultsShown(bool shown) override;
   LiquidCoilProperty* CurrentDesign() override;
 
  private:
   void BuildSelectionTab();
   void BuildConfigTab();
   void BuildMenus();
-  void SetRunning(bool running) override;
   // "Печать", "Пром распечатка", "Печать расчета": the sheet behind the print dialog.
   void PrintSheet(DCSheetKind kind);
-  bool building_ = true;
-
-  QPointer<QWidget> liquids_, fans_, editor_;
 };
 
 }  // namespace coolsel::gui

@@ -139,10 +139,7 @@ QStringList Texts(const std::array<const char*, N>& texts) {
 
 // --- Module state ---
 
-LCModuleState& LCModule() {
-  static LCModuleState state;
-  return state;
-}
+LCModuleState& LCModule() { return SharedModule<LCModuleState>(); }
 
 // --- Creation ---
 
@@ -152,49 +149,30 @@ TFormLC::TFormLC(AppContext& app, QWidget* parent) : SelectionWindowBase(app, pa
   openExternal = [](const QString& file, const QString&) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
   BuildSelectionTab();
   BuildConfigTab();
-  PageControl->addTab(TabSelect, QStringLiteral("Подбор воздухоохладителя"));
-  PageControl->addTab(TabConfig, QStringLiteral("Конфигурирование воздухоохладителя"));
-  PageControl->addTab(TabTech, QStringLiteral("Технические характеристики"));
-  PageControl->addTab(TabDrawing, QStringLiteral("Чертеж"));
+  PlacePages(TabSelect, QStringLiteral("Подбор воздухоохладителя"), TabConfig, QStringLiteral("Конфигурирование воздухоохладителя"));
   BuildMenus();
   LCModuleState& m = LCModule();
   UseCatalogues(m, m.Inputs.Liquid, m.LCFan, LiqChoose, LabelPercentage, EditPercentage, ComboBox1);
 
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, ColorForm);
-  setPalette(pal);
-  setAutoFillBackground(true);
-  for (QWidget* page : {TabSelect, TabConfig, TabTech, TabDrawing}) page->setAutoFillBackground(true);
   for (PicturePanel* p : {PanelPT, PanelZKH, PanelWTN}) p->setOn(true);
 
-  OpenLCList(app_.path(QString::fromLatin1(kLCListMain)));
-  for (CheckListBox* l : {CheckListBox1, CheckListBox2, CheckListBox3}) l->checkAll();
-  ShowInputState();
-  resize(1280, 860);
-  building_ = false;
+  UseListFiles({kListFolder, kListFilter, kSaveFilter, QString::fromLatin1(kLCListExtension),
+                [this](const QString& path) { OpenLCList(path); },
+                [](const std::string& path, std::string& error) { return WriteLCListFile(path, LCModule().List, error); }});
+  FinishBuilding(QString::fromLatin1(kLCListMain), {1280, 860});
 }
 
 TFormLC::~TFormLC() { StopRunAndWait(); }
 
 void TFormLC::BuildSelectionTab() {
   TabSelect = new QWidget(this);
-  const ConditionFields c = BuildConditions(TabSelect, {"20", "0", "10", {"7", "12", "5", "25"}});
-  TAir = c.TAir;
-  Height = c.Height;
-  Humidity = c.Humidity;
+  const ConditionFields c = BuildConditions(TabSelect, {"20", "0", "10", {"7", "12", "5", "25"}},
+                                            {.TAir = &TAir, .Height = &Height, .Humidity = &Humidity,
+                                             .LiquidBox = &GroupBoxLiqParam, .Liquid = &LiqChoose,
+                                             .PercentLabel = &LabelPercentage, .Percent = &EditPercentage,
+                                             .Fields = {&TLiqInlet, &TLiqOut, &VolFlow, &Edit8},
+                                             .Derived = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4}});
   auto* ambient = c.ambient;
-  GroupBoxLiqParam = c.LiquidBox;
-  LiqChoose = c.Liquid;
-  LabelPercentage = c.PercentLabel;
-  EditPercentage = c.Percent;
-  TLiqInlet = c.Fields[0];
-  TLiqOut = c.Fields[1];
-  VolFlow = c.Fields[2];
-  Edit8 = c.Fields[3];
-  RadioButton1 = c.Derived[0];
-  RadioButton2 = c.Derived[1];
-  RadioButton3 = c.Derived[2];
-  RadioButton4 = c.Derived[3];
   // The ice layer is kept in the conditions but not offered: the field stays hidden at 0.
   LabelDfrost = Caption(QStringLiteral("Толщина льда"), TabSelect);
   DfrostEdit = ConditionEdit(QStringLiteral("0"));
@@ -203,15 +181,9 @@ void TFormLC::BuildSelectionTab() {
   ambient->addWidget(LabelDfrost, 4, 0);
   ambient->addWidget(DfrostEdit, 4, 1);
 
-  const FilterFields f = BuildFilters(TabSelect, Texts(kLCDeliveryTexts), 1, "75", {"Ур. шума на", "м, до", "дБа"});
-  CheckBox1 = f.MinPrice;
-  Edit10 = f.MinPercent;
-  Edit11 = f.MaxPercent;
-  RadioGroup3 = f.Range;
-  RadioGroupTimeDelivery = f.Delivery;
-  Edit9 = f.DP;
-  EditDistanse = f.Distance;
-  Edit25 = f.NoiseMax;
+  BuildFilters(TabSelect, Texts(kLCDeliveryTexts), 1, "75", {"Ур. шума на", "м, до", "дБа"},
+               {.MinPrice = &CheckBox1, .MinPercent = &Edit10, .MaxPercent = &Edit11, .Range = &RadioGroup3,
+                .Delivery = &RadioGroupTimeDelivery, .DP = &Edit9, .Distance = &EditDistanse, .NoiseMax = &Edit25});
 
   QWidget* minBox = nullptr;
   QWidget* maxBox = nullptr;
@@ -228,13 +200,10 @@ void TFormLC::BuildSelectionTab() {
   fins->addWidget(maxBox);
   fins->addWidget(MinStepbyT);
 
-  CheckListBox1 = new CheckListBox(Texts(kLCSeriesTexts), TabSelect);
-  CheckListBox2 = new CheckListBox(Texts(kLCPoleTexts), TabSelect);
-  CheckListBox3 = new CheckListBox({QStringLiteral("380В/3ф/50Гц"), QStringLiteral("220В/1ф/50ГЦ")}, TabSelect);
-  for (CheckListBox* l : {CheckListBox2, CheckListBox3}) connect(l, &CheckListBox::clickCheck, this, [this] { ChangeInputs(); });
-  connect(CheckListBox1, &CheckListBox::clickCheck, this, [this] { CheckListBox1ClickCheck(); });
   QGridLayout* lists =
-      CheckListColumns(TabSelect, {{"Серия", CheckListBox1}, {"Полюсность", CheckListBox2}, {"Электропитание", CheckListBox3}});
+      BuildCheckLists(TabSelect, {{"Серия", Texts(kLCSeriesTexts), &CheckListBox1, [this] { CheckListBox1ClickCheck(); }},
+                                  {"Полюсность", Texts(kLCPoleTexts), &CheckListBox2},
+                                  {"Электропитание", SupplyItems(), &CheckListBox3}});
   choose = new QPushButton(QStringLiteral("Подбор"), TabSelect);
 
   // The series panels: two side by side and the third under them (LayoutPanels).
@@ -260,56 +229,24 @@ void TFormLC::BuildSelectionTab() {
 void TFormLC::BuildConfigTab() {
   TabConfig = new QWidget(this);
   const CoilConfigFields f = BuildCoilConfig(TabConfig, {"1", "12", "0.4", "14", "7", "6", "1250", "34", "40", 0, "7", "0.2", 1,
-                                                         "25", "25", "1", "6200", "Список фанкойлов", "Драйкулеры"});
-  Edit13 = f.CoilCount;
-  Dnar = f.Dnar;
-  WallTick = f.WallThick;
-  Ntube = f.Ntube;
-  InCount = f.InCount;
-  Nrows = f.Nrows;
-  FinLength = f.FinLength;
-  Sd = f.Sd;
-  Sf = f.Sf;
-  RadioGroup1 = f.Arrangement;
-  ComboBox2 = f.TubeMaterial;
-  ComboBox3 = f.FinMaterial;
-  FinStep = f.FinStep;
-  TicknessLam = f.FinThick;
-  LamelTypeCB = f.LamelType;
-  Edit18 = f.CollDiam;
-  Edit19 = f.NozzleDiam;
-  Edit20 = f.Inlets;
-  RadioGroup2 = f.AirFlowType;
-  AirFlow = f.AirFlow;
-  ComboBox1 = f.Fan;
-  Edit6 = f.FanCount;
-  UpDownFans = f.FanCountBox;
-  Edit12 = f.Price;
-  Edit14 = f.MassFanCoil;
-  Edit15 = f.MassFull;
-  Edit16 = f.Noise;
-  Edit17 = f.Dimensions;
-  Edit21 = f.Connections;
-  Edit7 = f.Power;
-  Edit23 = f.Volume;
-  Edit24 = f.Surface;
-  ComboBox4 = f.List;
-  Button1 = f.Calc;
-  Button2 = f.Save;
-  ButtonPrintProd = f.PrintWorking;
-  ButtonPrint = f.PrintCustomer;
-  Result1 = f.Capacity;
-  Result2 = f.TLiqOut;
-  Result5 = f.TAirOut;
-  Result3 = f.DpLiq;
-  Edit22 = f.DpHead;
-  Result4 = f.DpAir;
-  Edit5 = f.Reynolds;
-  EditAirPressure = f.Pressure;
-  Edit1 = f.Density;
-  Edit2 = f.HeatCapacity;
-  Edit3 = f.DinVisc;
-  Edit4 = f.ThermoCond;
+                                                         "25", "25", "1", "6200", "Список фанкойлов", "Драйкулеры"},
+                                             {.CoilCount = &Edit13, .Dnar = &Dnar, .WallThick = &WallTick,
+                                              .Ntube = &Ntube, .InCount = &InCount, .Nrows = &Nrows,
+                                              .FinLength = &FinLength, .Sd = &Sd, .Sf = &Sf,
+                                              .Arrangement = &RadioGroup1, .TubeMaterial = &ComboBox2,
+                                              .FinMaterial = &ComboBox3, .FinStep = &FinStep, .FinThick = &TicknessLam,
+                                              .LamelType = &LamelTypeCB, .CollDiam = &Edit18, .NozzleDiam = &Edit19,
+                                              .Inlets = &Edit20, .AirFlowType = &RadioGroup2, .AirFlow = &AirFlow,
+                                              .Fan = &ComboBox1, .FanCount = &Edit6, .FanCountBox = &UpDownFans,
+                                              .Price = &Edit12, .MassFanCoil = &Edit14, .MassFull = &Edit15,
+                                              .Noise = &Edit16, .Dimensions = &Edit17, .Connections = &Edit21,
+                                              .Power = &Edit7, .Volume = &Edit23, .Surface = &Edit24,
+                                              .List = &ComboBox4, .Calc = &Button1, .Save = &Button2,
+                                              .PrintWorking = &ButtonPrintProd, .PrintCustomer = &ButtonPrint,
+                                              .Capacity = &Result1, .TLiqOut = &Result2, .TAirOut = &Result5,
+                                              .DpLiq = &Result3, .DpHead = &Edit22, .DpAir = &Result4,
+                                              .Reynolds = &Edit5, .Pressure = &EditAirPressure, .Density = &Edit1,
+                                              .HeatCapacity = &Edit2, .DinVisc = &Edit3, .ThermoCond = &Edit4});
   ButtonPrintProd->setEnabled(false);  // both sheets print a rated design
 
   // The four fields of the liquid cooler's catalogue data, and its drawing.
@@ -333,28 +270,12 @@ void TFormLC::BuildConfigTab() {
   f.dataGrid->addWidget(ButtonShowDrawing, dr, 2);
 
   // The results of humid air, and the air's state.
-  auto result = [this] {
-    auto* e = new QLineEdit(this);
-    e->setReadOnly(true);
-    return e;
-  };
-  SensCap = result();
-  Humout = result();
-  Lostwater = result();
-  EditAirMassFlow = result();
-  EditMoistureContent = result();
-  int rr = f.resultGrid->rowCount();
-  const std::pair<const char*, QLineEdit*> resultRows[] = {{"Явная производительность, кВт", SensCap},
-                                                           {"Влажность на выходе, %", Humout},
-                                                           {"Выпадение влаги, г/с", Lostwater},
-                                                           {"Расход воздуха, кг/с", EditAirMassFlow},
-                                                           {"Влагосодержание, кг/кг", EditMoistureContent}};
-  for (auto [caption, e] : resultRows) {
-    QLabel* label = Caption(QString::fromUtf8(caption), f.results);
-    if (e == EditMoistureContent) LabelMoistureContent = label;
-    f.resultGrid->addWidget(label, rr, 0);
-    f.resultGrid->addWidget(e, rr++, 1);
-  }
+  AddResultRows(f.resultGrid, f.results,
+                {{"Явная производительность, кВт", &SensCap},
+                 {"Влажность на выходе, %", &Humout},
+                 {"Выпадение влаги, г/с", &Lostwater},
+                 {"Расход воздуха, кг/с", &EditAirMassFlow},
+                 {"Влагосодержание, кг/кг", &EditMoistureContent, &LabelMoistureContent}});
 
   connect(ComboBox4, &QComboBox::activated, this, [this](int k) { FloodConfig(k); });
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -364,23 +285,12 @@ void TFormLC::BuildConfigTab() {
 }
 
 void TFormLC::BuildMenus() {
-  NFile = menuBar()->addMenu(QStringLiteral("Файл"));
-  FailClose = NFile->addAction(QStringLiteral("Закрыть"), this, &QWidget::close);
-  NFileOpen = NFile->addAction(QStringLiteral("Открыть список"), this, [this] { NFileOpenClick(); });
-  NFileSaveAs = NFile->addAction(QStringLiteral("Сохранить список"), this, [this] { NFileSaveAsClick(); });
-  NEdit = menuBar()->addMenu(QStringLiteral("Редактировать"));
-  NEdit->setToolTipsVisible(true);
-  EditLiqProperty =
-      NEdit->addAction(QStringLiteral("Свойства жидкости"), this, [this] { OpenWindow(QStringLiteral("liquids"), liquids_); });
-  EditFuns = NEdit->addAction(QStringLiteral("Вентиляторы"), this, [this] { OpenWindow(QStringLiteral("fans"), fans_); });
-  NLCList = NEdit->addAction(QStringLiteral("Список воздухоохладителей"), this,
-                             [this] { OpenWindow(QStringLiteral("lclisteditor"), editor_); });
-  editorBuilt_ = WindowNames().contains(QStringLiteral("lclisteditor"));
-  if (!editorBuilt_) {
-    NLCList->setEnabled(false);
-    NLCList->setToolTip(QStringLiteral("Редактор списка воздухоохладителей появится в следующей версии программы"));
-  }
+  BuildFileMenu(QStringLiteral("Файл"), QStringLiteral("Закрыть"), QStringLiteral("Открыть список"), QStringLiteral("Сохранить список"));
+  BuildEditMenu(QStringLiteral("Редактировать"), QStringLiteral("Свойства жидкости"), QStringLiteral("Вентиляторы"));
+  NLCList = EditorEntry(NEdit, QStringLiteral("Список воздухоохладителей"), QStringLiteral("lclisteditor"), editor_,
+                        QStringLiteral("Редактор списка воздухоохладителей появится в следующей версии программы"));
   NPrintItem = menuBar()->addAction(QStringLiteral("Печать"), this, [this] { PrintTable(); });
+  ResultsOnly = {NPrintItem};
 }
 
 // --- Showing ---
@@ -388,11 +298,7 @@ void TFormLC::BuildMenus() {
 void TFormLC::showEvent(QShowEvent* event) {
   SelectionWindowBase::showEvent(event);
   if (event->spontaneous()) return;  // coming back from minimised is not a showing
-  LoadCatalogues();
-  QStringList headings;
-  for (const char* h : LCGridHeadings()) headings << QString::fromUtf8(h);
-  SetResultHeadings(headings, 150);
-  StringGridTechChar->setHorizontalHeaderLabels({QStringLiteral("Параметр"), QStringLiteral("Значение")});
+  ReloadForShowing(LCGridHeadings(), 150);
   LabelMoistureContent->hide();
   EditMoistureContent->hide();
   ReadInputData();
@@ -403,38 +309,19 @@ void TFormLC::showEvent(QShowEvent* event) {
 
 bool TFormLC::ReadInputData() {
   LCInputs& in = LCModule().Inputs;
-  in.TAir = Num(TAir->text());
-  in.TLiqIn = Num(TLiqInlet->text());
-  in.TLiqOut = Num(TLiqOut->text());
-  in.LiqVolFlow = Num(VolFlow->text()) / 3600;
-  in.Height = Num(Height->text());
-  in.Humidity = Num(Humidity->text()) / 100;
-  in.Duty = Num(Edit8->text()) * 1000;
+  ReadLiquidConditions(in, in.TLiqOut, in.LiqVolFlow, &in.Duty);
   in.Dfrost = Num(DfrostEdit->text()) / 1000;
   if (!ReadCoilBlock(in.LCGeom, in.CollDiam, in.NozzleDiam, in.Inlets)) return false;
-  const double p = Num(EditPercentage->text());
-  if (p != in.Concentration) in.Liquid.ClearFlags();
-  in.Concentration = p;
+  ReadConcentration(in, in.Liquid);
   return true;
 }
 
 void TFormLC::ReadMainInputs() {
   LCInputs& in = LCModule().Inputs;
   in.DutykW = Num(Edit8->text());
-  in.Duty = in.DutykW * 1000;
-  in.TAir = Num(TAir->text());
-  in.TLiqIn = Num(TLiqInlet->text());
-  in.TLiqOut = Num(TLiqOut->text());
-  in.LiqVolFlow = Num(VolFlow->text()) / 3600;
-  in.Height = Num(Height->text());
-  in.Humidity = Num(Humidity->text()) / 100;
+  ReadLiquidConditions(in, in.TLiqOut, in.LiqVolFlow, &in.Duty);
   in.Concentration = Num(EditPercentage->text());
   in.Dfrost = Num(DfrostEdit->text()) / 1000;
-}
-
-void TFormLC::ResultsShown(bool shown) {
-  NPrintItem->setVisible(shown);
-  for (PicturePanel* p : {PanelPT, PanelZKH, PanelWTN}) p->setVisible(!shown);
 }
 
 LiquidCoilProperty* TFormLC::CurrentDesign() { return LCModule().CurrentLC(); }
@@ -484,19 +371,8 @@ void TFormLC::chooseClick() {
   if (Running()) return;
   LCModuleState& m = LCModule();
   ReadMainInputs();
-  const InputChecks checks = LCCheckMainInputs(m.Inputs, Derived(), m.Inputs.Liquid, DecimalSep());
-  if (!checks.Message().empty()) ShowMessage(this, Q(checks.Message()));
-  if (checks.Failed()) {
-    FlushMessages();
-    return;
-  }
+  if (!PassesChecks(LCCheckMainInputs(m.Inputs, Derived(), m.Inputs.Liquid, DecimalSep()))) return;
   StartSelection(m, ReadFilters(), [](auto&&... a) { return LCRunSelection(a...); }, LCGridRows);
-}
-
-void TFormLC::SetRunning(bool running) {
-  SelectionWindowBase::SetRunning(running);
-  NFileOpen->setEnabled(!running);
-  NLCList->setEnabled(!running && editorBuilt_);
 }
 
 QString TFormLC::DrawingFile(const std::string& link) const {
@@ -680,15 +556,6 @@ void TFormLC::PrintDesignSheet(LCSheetKind kind) {
 // --- List files ---
 
 void TFormLC::OpenLCList(const QString& path) { OpenList(LCModule(), path, ReadLCListFile); }
-
-void TFormLC::NFileOpenClick() {
-  const QString file = askOpenFile(app_.path(kListFolder), kListFilter);
-  if (!file.isEmpty()) OpenLCList(file);
-}
-
-void TFormLC::NFileSaveAsClick() {
-  SaveListAs(LCModule(), app_.path(kListFolder), kSaveFilter, QString::fromLatin1(kLCListExtension), WriteLCListFile);
-}
 
 namespace {
 const bool reg = RegisterWindow(QStringLiteral("liqcooler"), [](AppContext& app) -> QWidget* { return new TFormLC(app); });

@@ -7,21 +7,10 @@
 // instances (LCModule()).
 #pragma once
 
-#include <QPointer>
-#include <functional>
-#include <memory>
-
-#include "engines/FanCatalogue.h"
 #include "gui/SelectionWindowBase.h"
 #include "modules/LCList.h"
 #include "modules/LiqcoolerSelection.h"
 #include "modules/LiqcoolerSheets.h"
-#include "properties/Liquid.h"
-
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QMenu;
 
 namespace coolsel::gui {
 
@@ -53,8 +42,6 @@ class TFormLC : public SelectionWindowBase {
   void Button1Click();  // "Расчет"
   void Button2Click();  // "Сохранить"
   void OpenLCList(const QString& path);
-  void NFileOpenClick();
-  void NFileSaveAsClick();
   void SeriesPanelClick(int series);
   void CheckListBox1ClickCheck();
   void FinStepStepped(bool minimumChanged);
@@ -173,22 +160,12 @@ class TFormLC : public SelectionWindowBase {
   QPushButton* ButtonPrintProd;
 
   // Menus.
-  QMenu* NFile;
-  QMenu* NEdit;
-  QAction* FailClose;
-  QAction* NFileOpen;
-  QAction* NFileSaveAs;
-  QAction* EditLiqProperty;
-  QAction* EditFuns;
   QAction* NLCList;
-  QAction* NPrintItem;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void ShowResult(int row) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void SetRunning(bool running) override;
-  void ResultsShown(bool shown) override;
   LiquidCoilProperty* CurrentDesign() override;
 
  private:
@@ -197,10 +174,7 @@ class TFormLC : public SelectionWindowBase {
   void BuildMenus();
   void LayoutPanels();
   QString DrawingFile(const std::string& link) const;
-  bool building_ = true;
   bool changing_ = false;
-  bool editorBuilt_ = false;  // the list editor's window exists in this build
-  QPointer<QWidget> liquids_, fans_, editor_;
 };
 
 }  // namespace coolsel::gui

@@ -36,10 +36,7 @@ namespace coolsel::gui {
 
 using namespace stevaps;
 
-STEvModuleState& STEvModule() {
-  static STEvModuleState state;
-  return state;
-}
+STEvModuleState& STEvModule() { return SharedModule<STEvModuleState>(); }
 
 // --- Creation ---
 
@@ -67,32 +64,26 @@ TFormSTEvaps::TFormSTEvaps(AppContext& app, QWidget* parent) : SelectionWindowBa
     g->setRowStretch(r, 1);
     g->setColumnStretch(2, 1);
   }
-  PageControl->addTab(TabSelect, QString());
-  PageControl->addTab(TabConfig, QString());
-  PageControl->addTab(TabTech, QString());
-  PageControl->addTab(TabDrawing, QString());
-  PageControl->addTab(TabView, QStringLiteral("Внешний вид"));
+  PlacePages(TabSelect, QString(), TabConfig, QString(), TabView, QStringLiteral("Внешний вид"));
   BuildMenus();
   STEvModuleState& m = STEvModule();
   noFanCombo_ = new QComboBox(this);
   noFanCombo_->hide();
   UseCatalogues(m, m.Inputs.Liquid, m.NoFan, CBXLiqChoose, LabelPercentage, EditPercentage, noFanCombo_);
 
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, ColorForm);
-  setPalette(pal);
-  setAutoFillBackground(true);
-  for (QWidget* page : {TabSelect, TabConfig, TabTech, TabDrawing, TabView}) page->setAutoFillBackground(true);
 
   // Creation selects Russian for the window and the report.
   m.ReportLanguage = 0;
   FillCaptions();
-  OpenSTEvList(app_.path(QString::fromLatin1(kSTEvListMain)));
+  UseListFiles({kListFolder, kListFilter, kListFilter, kListSuffix, [this](const QString& path) { OpenSTEvList(path); },
+                [](const std::string& path, std::string& error) {
+                  STEvList records;
+                  for (const STEvProperty& d : STEvModule().List) records.push_back(d.Main);
+                  return WriteSTEvListFile(path, records, error);
+                }});
   for (CheckListBox* l : {CheckListBoxTypes, CheckListBoxCircuits, CheckListBoxTubeMaterial}) l->checkAll();
   for (PicturePanel* p : {PanelOnePass, PanelUShaped}) p->setOn(true);
-  ShowInputState();
-  resize(1280, 860);
-  building_ = false;
+  FinishBuilding(QString::fromLatin1(kSTEvListMain), {1280, 860});
 }
 
 TFormSTEvaps::~TFormSTEvaps() { StopRunAndWait(); }
@@ -254,21 +245,15 @@ void TFormSTEvaps::BuildSelectionTab() {
 }
 
 void TFormSTEvaps::BuildMenus() {
-  NFile = menuBar()->addMenu(QString());
-  FailClose = NFile->addAction(QString(), this, &QWidget::close);
-  NFileOpen = NFile->addAction(QString(), this, [this] { NFileOpenClick(); });
-  NFileSaveAs = NFile->addAction(QString(), this, [this] { NFileSaveAsClick(); });
+  BuildFileMenu(QString(), QString(), QString(), QString());
   NChen = NFile->addAction(QStringLiteral("Считать по корр Чена"));
   NChen->setCheckable(true);
   connect(NChen, &QAction::toggled, this, [this] { ChangeInputs(); });
-  NEdit = menuBar()->addMenu(QString());
-  EditLiqProperty = NEdit->addAction(QString(), this, [this] { OpenWindow(QStringLiteral("liquids"), liquids_); });
-  NSTEvList = NEdit->addAction(QString(), this, [this] { OpenWindow(QStringLiteral("stevlisteditor"), editor_); });
-  if (!WindowNames().contains(QStringLiteral("stevlisteditor"))) NSTEvList->setEnabled(false);
-  NLanguage = menuBar()->addMenu(QStringLiteral("Язык (Language)"));
-  NRussian = NLanguage->addAction(QStringLiteral("Русский"), this, [this] { SetLanguage(0); });
-  NEnglish = NLanguage->addAction(QStringLiteral("English"), this, [this] { SetLanguage(1); });
+  BuildEditMenu(QString(), QString(), std::nullopt);
+  NSTEvList = EditorEntry(NEdit, QString(), QStringLiteral("stevlisteditor"), editor_, QString());
+  BuildLanguageMenu();
   NPrintItem = menuBar()->addAction(QString(), this, [this] { PrintSelected(); });
+  RunLockedWidgets = {NFile, NEdit, NLanguage};
 }
 
 void TFormSTEvaps::FillCaptions() {
@@ -307,14 +292,8 @@ void TFormSTEvaps::FillCaptions() {
   CheckListBoxTubeMaterial->item(1)->setText(L(t.CuNickel10));
   CheckListBoxTubeMaterial->item(2)->setText(L(t.StainlessSteel));
   choose->setText(L(t.Select));
-  NFile->setTitle(L(t.File));
-  FailClose->setText(L(t.Close));
-  NFileOpen->setText(L(t.OpenList));
-  NFileSaveAs->setText(L(t.SaveList));
-  NEdit->setTitle(L(t.Edit));
-  EditLiqProperty->setText(L(t.LiquidProperties));
+  FillMenuCaptions(t);
   NSTEvList->setText(L(t.EvaporatorsList));
-  NPrintItem->setText(L(t.Print));
   // Liquid names in the language, the choice kept.
   const STEvModuleState& m = STEvModule();
   for (int i = 0; i < CBXLiqChoose->count() && i < int(m.Liquids.size()); ++i)

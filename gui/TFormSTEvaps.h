@@ -9,17 +9,9 @@
 // (STEvModule()).
 #pragma once
 
-#include <QPointer>
-#include <memory>
-#include <vector>
-
 #include "gui/SelectionWindowBase.h"
 #include "modules/STEvList.h"
 #include "modules/STEvSelection.h"
-
-class QAction;
-class QMenu;
-class QRadioButton;
 
 namespace coolsel::gui {
 
@@ -55,13 +47,11 @@ class TFormSTEvaps : public SelectionWindowBase {
   void ButtonCalcSingleClick();  // "Расчет"
   void ButtonSaveClick();        // "Сохранить"
   void OpenSTEvList(const QString& path);
-  void NFileOpenClick();
-  void NFileSaveAsClick();
   void StepAutoClick();
   void ShellDiameterChange();
   // "Русский" (0) and "English" (1): the report language, the table and every caption.
-  void SetLanguage(int lang);
-  void FillCaptions();
+  void SetLanguage(int lang) override;
+  void FillCaptions() override;
   // Printing (the model's reports in the report language): the selected row's short report, and
   // the short or full report of the configured design.
   void PrintSelected();
@@ -206,23 +196,12 @@ class TFormSTEvaps : public SelectionWindowBase {
   QLineEdit* EditRefDP;
 
   // Menus.
-  QMenu* NFile;
-  QMenu* NEdit;
-  QMenu* NLanguage;
-  QAction* FailClose;
-  QAction* NFileOpen;
-  QAction* NFileSaveAs;
   QAction* NChen;  // "Считать по корр Чена"
-  QAction* EditLiqProperty;
   QAction* NSTEvList;
-  QAction* NRussian;
-  QAction* NEnglish;
-  QAction* NPrintItem;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void ShowResult(int row) override;
-  void SetRunning(bool running) override;
   void ResultsShown(bool shown) override;
   LiquidCoilProperty* CurrentDesign() override { return nullptr; }
 
@@ -236,12 +215,10 @@ class TFormSTEvaps : public SelectionWindowBase {
   void FillListCombo();
   void Completed();
   int Lang() const { return STEvModule().ReportLanguage; }
-  bool building_ = true;
   bool changing_ = false;
   bool announce_ = false;  // "расчет выполнен!" when the results of this run are shown
   std::vector<std::string> refNames_;
   QComboBox* noFanCombo_ = nullptr;
-  QPointer<QWidget> liquids_, editor_;
 };
 
 }  // namespace coolsel::gui

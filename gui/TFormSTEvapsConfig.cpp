@@ -403,20 +403,6 @@ void TFormSTEvaps::OpenSTEvList(const QString& path) {
   FillListCombo();
 }
 
-void TFormSTEvaps::NFileOpenClick() {
-  const QString file = askOpenFile(app_.path(kListFolder), kListFilter);
-  if (!file.isEmpty()) OpenSTEvList(file);
-}
-
-void TFormSTEvaps::NFileSaveAsClick() {
-  SaveListAs(STEvModule(), app_.path(kListFolder), kListFilter, kListSuffix,
-             [](const std::string& path, const STEvModels& list, std::string& error) {
-               STEvList records;
-               for (const STEvProperty& d : list) records.push_back(d.Main);
-               return WriteSTEvListFile(path, records, error);
-             });
-}
-
 namespace {
 
 QFont ReportFont(const QWidget* w) {

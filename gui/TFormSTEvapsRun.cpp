@@ -214,10 +214,7 @@ void TFormSTEvaps::chooseClick() {
     Completed();
     return;
   }
-  const InputChecks checks = STEvCheckMainInputs(*m.Inputs.Ref, m.Inputs.Liquid, m.Inputs.In, Lang(), DecimalSep());
-  if (!checks.Message().empty()) ShowMessage(this, Q(checks.Message()));
-  if (checks.Failed()) {
-    FlushMessages();
+  if (!PassesChecks(STEvCheckMainInputs(*m.Inputs.Ref, m.Inputs.Liquid, m.Inputs.In, Lang(), DecimalSep()))) {
     Completed();
     return;
   }
@@ -239,11 +236,6 @@ void TFormSTEvaps::ResultsShown(bool shown) {
     announce_ = false;
     Completed();
   }
-}
-
-void TFormSTEvaps::SetRunning(bool running) {
-  SelectionWindowBase::SetRunning(running);
-  for (QMenu* menu : {NFile, NEdit, NLanguage}) menu->setEnabled(!running);
 }
 
 void TFormSTEvaps::ShowResult(int row) {
