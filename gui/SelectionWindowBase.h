@@ -122,6 +122,19 @@ class SelectionWindowBase : public QMainWindow {
   QTableWidget* StringGridTechChar;
   QWidget* TabDrawing;
   QPdfView* WebBrowser1;
+  // The menus every family has (BuildFileMenu, BuildEditMenu, BuildLanguageMenu); a family
+  // without one of them leaves its entries empty.
+  QMenu* NFile = nullptr;
+  QAction* FailClose = nullptr;
+  QAction* NFileOpen = nullptr;
+  QAction* NFileSaveAs = nullptr;
+  QMenu* NLanguage = nullptr;
+  QAction* NRussian = nullptr;
+  QAction* NEnglish = nullptr;
+  QMenu* NEdit = nullptr;
+  QAction* EditLiqProperty = nullptr;
+  QAction* EditFuns = nullptr;
+  QAction* NPrintItem = nullptr;
 
  protected:
   // A number field that puts the locale's separator in place of a foreign one when left.
@@ -185,17 +198,9 @@ class SelectionWindowBase : public QMainWindow {
   // The "Файл" menu: "Закрыть", "Открыть список" (locked while a run goes on) and "Сохранить
   // список", with these captions (empty: the family's language table fills them).
   void BuildFileMenu(const QString& file, const QString& close, const QString& open, const QString& save);
-  QMenu* NFile = nullptr;
-  QAction* FailClose = nullptr;
-  QAction* NFileOpen = nullptr;
-  QAction* NFileSaveAs = nullptr;
   // The "Редактировать" menu (hints shown) with the entries that open the liquid and the fan
   // editors where the family has them (a caption, maybe empty, for each it has).
   void BuildEditMenu(const QString& title, std::optional<QString> liquids, std::optional<QString> fans);
-  QMenu* NEdit = nullptr;
-  QAction* EditLiqProperty = nullptr;
-  QAction* EditFuns = nullptr;
-  QAction* NPrintItem = nullptr;
   QPointer<QWidget> liquids_, fans_, editor_;
   // The captions of the conditions' air rows from a language table.
   void FillAmbientCaptions(const TLanguageTable& t, QLabel* title, QLabel* tair, QLabel* height, QLabel* humidity);
@@ -209,9 +214,6 @@ class SelectionWindowBase : public QMainWindow {
   void FillMenuCaptions(const TLanguageTable& t);
   // The "Язык (Language)" menu: "Русский" and "English" run SetLanguage.
   void BuildLanguageMenu();
-  QMenu* NLanguage = nullptr;
-  QAction* NRussian = nullptr;
-  QAction* NEnglish = nullptr;
 
   // One editor of each kind for the program, opened by its registry name: shown again rather
   // than opened twice.
