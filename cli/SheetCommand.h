@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
-#include "gui/SheetPainter.h"
+#include "gui/printing/SheetPainter.h"
 #include "modules/CoilSheets.h"
 #include "modules/SelectionCommon.h"
 

@@ -1,4 +1,5 @@
-#include "gui/TFormCondense.h"
+// The catalogue condenser window: condensers chosen from catalogue ratings.
+#include "gui/engines/TFormCondense.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -13,10 +14,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
-#include "gui/SheetPainter.h"
-#include "gui/TFormInfo.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/printing/SheetPainter.h"
+#include "gui/shell/TFormInfo.h"
 
 namespace coolsel::gui {
 

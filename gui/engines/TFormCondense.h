@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "engines/Condense.h"
-#include "gui/SelectionWindowBase.h"
+#include "gui/modules/SelectionWindowBase.h"
 #include "modules/SheetLayout.h"
 
 class QAction;

@@ -1,4 +1,5 @@
-#include "gui/TFormDirectCooler.h"
+// The catalogue air-cooler window: unit coolers chosen from catalogue ratings.
+#include "gui/engines/TFormDirectCooler.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -13,10 +14,10 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
-#include "gui/SheetPainter.h"
-#include "gui/TFormInfo.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/printing/SheetPainter.h"
+#include "gui/shell/TFormInfo.h"
 #include "shell/CoolerRefresh.h"
 
 namespace coolsel::gui {

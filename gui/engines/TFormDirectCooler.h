@@ -13,7 +13,7 @@
 #include <memory>
 
 #include "engines/DirectCooler.h"
-#include "gui/SelectionWindowBase.h"
+#include "gui/modules/SelectionWindowBase.h"
 #include "shell/DataSources.h"
 #include "modules/SheetLayout.h"
 

@@ -1,4 +1,5 @@
-#include "gui/TForm2.h"
+// The unit list editor: a unit list file edited as a grid.
+#include "gui/machines/TForm2.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -14,9 +15,9 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
-#include "gui/Dialogs.h"
-#include "gui/TForm4.h"
-#include "gui/TForm5.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/machines/TForm4.h"
+#include "gui/machines/TForm5.h"
 #include "shell/DataSources.h"
 
 namespace coolsel::gui {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "gui/WindowRegistry.h"
+#include "gui/shell/WindowRegistry.h"
 #include "machines/CalculatorChoice.h"
 #include "machines/UnitListEditor.h"
 

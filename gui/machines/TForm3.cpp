@@ -1,4 +1,5 @@
-#include "gui/TForm3.h"
+// The compressor table editor: one maker's polynomial file edited.
+#include "gui/machines/TForm3.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -15,8 +16,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "gui/Dialogs.h"
-#include "gui/SelectionWindowBase.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/modules/SelectionWindowBase.h"
 #include "machines/Agregat.h"
 
 namespace coolsel::gui {

@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <array>
 
-#include "gui/WindowRegistry.h"
+#include "gui/shell/WindowRegistry.h"
 #include "machines/CompressorTableEditor.h"
 
 class QCheckBox;

@@ -1,4 +1,5 @@
-#include "gui/TForm4.h"
+// The file picker of the unit list editor.
+#include "gui/machines/TForm4.h"
 
 #include <QDateTime>
 #include <QFileIconProvider>

@@ -1,4 +1,5 @@
-#include "gui/TForm5.h"
+// The technical-data editor of one unit.
+#include "gui/machines/TForm5.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -10,7 +11,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "gui/Dialogs.h"
+#include "gui/shell/Dialogs.h"
 #include "shell/DataSources.h"
 
 namespace coolsel::gui {

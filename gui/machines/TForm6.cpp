@@ -1,4 +1,5 @@
-#include "gui/TForm6.h"
+// The basket: the units chosen in the machine window with their prices and total.
+#include "gui/machines/TForm6.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -8,8 +9,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "gui/AppState.h"
-#include "gui/SelectionWindowBase.h"
+#include "gui/shell/AppState.h"
+#include "gui/modules/SelectionWindowBase.h"
 
 namespace coolsel::gui {
 

@@ -2,13 +2,13 @@
 // amounts and their total. The rules live in core/machines/Basket; this window shows its rows
 // (the grid's last row is the empty one the next unit goes into) and passes edits to it.
 //
-// The program keeps one basket for its whole run (TheBasket() in gui/AppState.h); closing the
+// The program keeps one basket for its whole run (TheBasket() in gui/shell/AppState.h); closing the
 // window only hides it; opening "basket" by name gives that same window.
 #pragma once
 
 #include <QWidget>
 
-#include "gui/WindowRegistry.h"
+#include "gui/shell/WindowRegistry.h"
 #include "machines/Basket.h"
 
 class QLineEdit;

@@ -1,10 +1,11 @@
-#include "gui/TForm7.h"
+// The options window of the machine window.
+#include "gui/machines/TForm7.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/SelectionWindowBase.h"
+#include "gui/modules/SelectionWindowBase.h"
 
 namespace coolsel::gui {
 

@@ -1,4 +1,5 @@
-#include "gui/TForm8.h"
+// The liquid window of the chillers page: temperatures, flow and liquid.
+#include "gui/machines/TForm8.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -7,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "gui/Dialogs.h"
-#include "gui/SelectionWindowBase.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/modules/SelectionWindowBase.h"
 #include "numerics/UnitUtil.h"
 
 namespace coolsel::gui {

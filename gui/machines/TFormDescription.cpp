@@ -1,9 +1,10 @@
-#include "gui/TFormDescription.h"
+// The description window of the machine selection.
+#include "gui/machines/TFormDescription.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "gui/WindowRegistry.h"
+#include "gui/shell/WindowRegistry.h"
 
 namespace coolsel::gui {
 

@@ -21,7 +21,7 @@
 #include <memory>
 #include <optional>
 
-#include "gui/WindowRegistry.h"
+#include "gui/shell/WindowRegistry.h"
 #include "machines/CalculatorChoice.h"
 #include "machines/CalculatorList.h"
 #include "machines/ChillerLiquid.h"

@@ -34,12 +34,12 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
-#include "gui/SelectionWindowBase.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/modules/SelectionWindowBase.h"
 #include "numerics/BinaryIO.h"
 #include "numerics/UnitUtil.h"
-#include "gui/TMachineForm.h"
+#include "gui/machines/TMachineForm.h"
 
 namespace coolsel::gui::machineform {
 

@@ -1,7 +1,7 @@
 // The machine window at work: the page shown and what it reads, the selection run on a page
 // change or a field left, the grid and the details of the chosen machine, the options and the
 // liquid applied, and the basket a double click fills.
-#include "gui/TMachineForm.h"
+#include "gui/machines/TMachineForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,18 +34,18 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
-#include "gui/SelectionWindowBase.h"
-#include "gui/TForm2.h"
-#include "gui/TForm6.h"
-#include "gui/TFormDescription.h"
-#include "gui/TFormInfo.h"
-#include "gui/TForm7.h"
-#include "gui/TForm8.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/modules/SelectionWindowBase.h"
+#include "gui/machines/TForm2.h"
+#include "gui/machines/TForm6.h"
+#include "gui/machines/TFormDescription.h"
+#include "gui/shell/TFormInfo.h"
+#include "gui/machines/TForm7.h"
+#include "gui/machines/TForm8.h"
 #include "numerics/BinaryIO.h"
 #include "numerics/UnitUtil.h"
-#include "gui/TMachineFormParts.h"
+#include "gui/machines/TMachineFormParts.h"
 
 namespace coolsel::gui {
 

@@ -1,6 +1,6 @@
 // The machine window's calculator and sheets: the calculator's compressors and condenser, the
 // registered editors it opens, and the unit and list sheets printed or written as PDF.
-#include "gui/TMachineForm.h"
+#include "gui/machines/TMachineForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -33,18 +33,18 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
-#include "gui/SelectionWindowBase.h"
-#include "gui/TForm2.h"
-#include "gui/TForm6.h"
-#include "gui/TFormDescription.h"
-#include "gui/TFormInfo.h"
-#include "gui/TForm7.h"
-#include "gui/TForm8.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/modules/SelectionWindowBase.h"
+#include "gui/machines/TForm2.h"
+#include "gui/machines/TForm6.h"
+#include "gui/machines/TFormDescription.h"
+#include "gui/shell/TFormInfo.h"
+#include "gui/machines/TForm7.h"
+#include "gui/machines/TForm8.h"
 #include "numerics/BinaryIO.h"
 #include "numerics/UnitUtil.h"
-#include "gui/TMachineFormParts.h"
+#include "gui/machines/TMachineFormParts.h"
 
 namespace coolsel::gui {
 

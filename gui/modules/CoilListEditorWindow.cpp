@@ -1,4 +1,5 @@
-#include "gui/CoilListEditorWindow.h"
+// The coil list editor window: a family's design list opened, edited as a grid and saved.
+#include "gui/modules/CoilListEditorWindow.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -10,9 +11,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "gui/Dialogs.h"
-#include "gui/SelectionWindowBase.h"
-#include "gui/TOKRightDlgAddCol.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/modules/SelectionWindowBase.h"
+#include "gui/modules/TOKRightDlgAddCol.h"
 
 namespace coolsel::gui {
 

@@ -1,5 +1,5 @@
 // The coil design editor window shared by the four families (TEditCoils, TEditCNCoils,
-// TEditLCCoils, TEditSTEvapsCoils in gui/TEditCoils.h): a menu "Файл" with "Открыть",
+// TEditLCCoils, TEditSTEvapsCoils in gui/modules/TEditCoils.h): a menu "Файл" with "Открыть",
 // "Сохранить" and "Сохранить как...", a row of buttons and the grid StringGrid1, one row per
 // design of the list file. All editing rules live in core/modules/CoilListEditor; this window
 // shows its grid, passes typed cells and button clicks to it and asks for files.
@@ -12,7 +12,7 @@
 #include <functional>
 #include <memory>
 
-#include "gui/WindowRegistry.h"
+#include "gui/shell/WindowRegistry.h"
 #include "modules/CoilListEditor.h"
 
 class QAction;

@@ -2,7 +2,7 @@
 // the air and liquid conditions with the derived quantity, the filters, the check lists, the
 // frame that places them beside the picture panels or the result grid, and the two states
 // (input, results). Every change of a condition runs the family's ChangeInputs.
-#include "gui/SelectionWindowBase.h"
+#include "gui/modules/SelectionWindowBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -35,8 +35,8 @@
 #include <cmath>
 
 #include "engines/FanCatalogue.h"
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
 #include "properties/LiquidCatalogue.h"
 
 namespace coolsel::gui {

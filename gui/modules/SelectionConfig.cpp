@@ -1,7 +1,7 @@
 // The configuration tab of a liquid-coil window: the coil block, headers, air and fans, the data
 // that do not enter the rating, the list with its buttons and the single rating's results; a
 // design read from the fields and shown in them. The tube and fin materials live here too.
-#include "gui/SelectionWindowBase.h"
+#include "gui/modules/SelectionWindowBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -34,8 +34,8 @@
 #include <cmath>
 
 #include "engines/FanCatalogue.h"
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
 #include "properties/LiquidCatalogue.h"
 
 namespace coolsel::gui {

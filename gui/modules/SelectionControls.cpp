@@ -1,7 +1,7 @@
 // The controls the selection windows are made of: radio groups and check lists that behave like
 // one control, the picture panels with their flat and V-shaped pictures, and the column header
 // whose headings wrap. No window state here: each control keeps its own.
-#include "gui/SelectionWindowBase.h"
+#include "gui/modules/SelectionWindowBase.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -34,8 +34,8 @@
 #include <cmath>
 
 #include "engines/FanCatalogue.h"
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
 #include "properties/LiquidCatalogue.h"
 
 namespace coolsel::gui {

@@ -1,5 +1,5 @@
 // The field sets' controls handed to the members a family names them by.
-#include "gui/SelectionFields.h"
+#include "gui/modules/SelectionFields.h"
 
 namespace coolsel::gui {
 

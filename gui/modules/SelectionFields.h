@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engines/FanCatalogue.h"
-#include "gui/SelectionControls.h"
+#include "gui/modules/SelectionControls.h"
 #include "properties/Liquid.h"
 
 class QGridLayout;

@@ -2,7 +2,7 @@
 // from it, "Стоп" setting the stop flag, and the window locked while it runs. The run touches
 // only the copies it was handed (StartSelection in the header makes them); its results come back
 // on the window's thread.
-#include "gui/SelectionWindowBase.h"
+#include "gui/modules/SelectionWindowBase.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -36,8 +36,8 @@
 #include <cmath>
 
 #include "engines/FanCatalogue.h"
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
 #include "properties/LiquidCatalogue.h"
 
 namespace coolsel::gui {

@@ -2,7 +2,7 @@
 // and "<" ">", the technical table and the drawing tab; number fields in the locale's format and
 // the checks of required numbers; the dialogs tests replace. The tabs' contents are built by
 // SelectionConditions.cpp and SelectionConfig.cpp, the run by SelectionRun.cpp.
-#include "gui/SelectionWindowBase.h"
+#include "gui/modules/SelectionWindowBase.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -38,8 +38,8 @@
 #include <cmath>
 
 #include "engines/FanCatalogue.h"
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
 #include "properties/LiquidCatalogue.h"
 
 namespace coolsel::gui {

@@ -1,4 +1,5 @@
-#include "gui/TEditCoils.h"
+// The four coil list editors, one per family, opened by name.
+#include "gui/modules/TEditCoils.h"
 
 namespace coolsel::gui {
 

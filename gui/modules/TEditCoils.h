@@ -1,9 +1,9 @@
-// The four coil design editors: the shared editor window (gui/CoilListEditorWindow.h) for each
+// The four coil design editors: the shared editor window (gui/modules/CoilListEditorWindow.h) for each
 // family, opened by name ("dclisteditor", "lclisteditor", "cnlisteditor", "stevlisteditor") from
 // the menu entries of the selection windows and at start-up by the launcher.
 #pragma once
 
-#include "gui/CoilListEditorWindow.h"
+#include "gui/modules/CoilListEditorWindow.h"
 
 namespace coolsel::gui {
 

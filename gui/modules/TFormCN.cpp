@@ -1,4 +1,5 @@
-#include "gui/TFormCN.h"
+// The condenser selection window: conditions, the run over the condenser list, configuration.
+#include "gui/modules/TFormCN.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -19,9 +20,9 @@
 #include <memory>
 
 #include "engines/FanCatalogue.h"
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
-#include "gui/SheetPainter.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/printing/SheetPainter.h"
 #include "properties/AirSpecifity.h"
 #include "properties/RefFile.h"
 

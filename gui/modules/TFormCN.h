@@ -9,7 +9,7 @@
 #pragma once
 
 #include "engines/Condenser.h"
-#include "gui/SelectionWindowBase.h"
+#include "gui/modules/SelectionWindowBase.h"
 #include "modules/CNList.h"
 #include "modules/CondenserSelection.h"
 #include "modules/CondenserSheets.h"

@@ -1,4 +1,5 @@
-#include "gui/TFormDC.h"
+// The dry-cooler selection window: conditions, the run over the dry-cooler list, configuration.
+#include "gui/modules/TFormDC.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,9 +29,9 @@
 #include <set>
 
 #include "engines/FanCatalogue.h"
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
-#include "gui/DrycoolerSheets.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/printing/DrycoolerSheets.h"
 #include "properties/AirSpecifity.h"
 #include "properties/LiquidCatalogue.h"
 

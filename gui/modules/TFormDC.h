@@ -6,7 +6,7 @@
 // instances (DCModule()).
 #pragma once
 
-#include "gui/SelectionWindowBase.h"
+#include "gui/modules/SelectionWindowBase.h"
 #include "modules/DrycoolerSelection.h"
 #include "modules/DrycoolerSheets.h"
 

@@ -1,4 +1,5 @@
-#include "gui/TFormLC.h"
+// The liquid-cooler selection window: conditions, the run over the liquid-cooler list, configuration.
+#include "gui/modules/TFormLC.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -26,9 +27,9 @@
 #include <cmath>
 
 #include "engines/FanCatalogue.h"
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
-#include "gui/SheetPainter.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/printing/SheetPainter.h"
 #include "properties/LiquidCatalogue.h"
 
 namespace coolsel::gui {

@@ -7,7 +7,7 @@
 // instances (LCModule()).
 #pragma once
 
-#include "gui/SelectionWindowBase.h"
+#include "gui/modules/SelectionWindowBase.h"
 #include "modules/LCList.h"
 #include "modules/LiqcoolerSelection.h"
 #include "modules/LiqcoolerSheets.h"

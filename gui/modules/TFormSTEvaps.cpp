@@ -1,7 +1,7 @@
 // The shell-and-tube evaporator window built: the selection tab with its refrigerant, conditions,
 // filters and panels, the menus and captions, and what a showing reloads. The conditions and
 // the run are in TFormSTEvapsRun.cpp, the configuration tab in TFormSTEvapsConfig.cpp.
-#include "gui/TFormSTEvaps.h"
+#include "gui/modules/TFormSTEvaps.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -24,13 +24,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
-#include "gui/SheetPainter.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/printing/SheetPainter.h"
 #include "modules/STEvSheets.h"
 #include "numerics/Lang.h"
 #include "properties/RefFile.h"
-#include "gui/TFormSTEvapsParts.h"
+#include "gui/modules/TFormSTEvapsParts.h"
 
 namespace coolsel::gui {
 

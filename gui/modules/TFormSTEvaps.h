@@ -9,7 +9,7 @@
 // (STEvModule()).
 #pragma once
 
-#include "gui/SelectionWindowBase.h"
+#include "gui/modules/SelectionWindowBase.h"
 #include "modules/STEvList.h"
 #include "modules/STEvSelection.h"
 

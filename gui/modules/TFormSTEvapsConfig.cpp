@@ -1,6 +1,6 @@
 // The shell-and-tube evaporator's configuration tab: built, filled from a design, rated on its
 // own and stored into the list; the list opened and saved, and the configured design printed.
-#include "gui/TFormSTEvaps.h"
+#include "gui/modules/TFormSTEvaps.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -23,13 +23,13 @@
 #include <cmath>
 #include <numbers>
 
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
-#include "gui/SheetPainter.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/printing/SheetPainter.h"
 #include "modules/STEvSheets.h"
 #include "numerics/Lang.h"
 #include "properties/RefFile.h"
-#include "gui/TFormSTEvapsParts.h"
+#include "gui/modules/TFormSTEvapsParts.h"
 
 namespace coolsel::gui {
 

@@ -1,4 +1,5 @@
-#include "gui/TOKRightDlgAddCol.h"
+// The column list dialog of the dry-cooler list editor.
+#include "gui/modules/TOKRightDlgAddCol.h"
 
 #include <QDialogButtonBox>
 #include <QGuiApplication>

@@ -1,4 +1,5 @@
-#include "gui/DrycoolerSheets.h"
+// Printing the dry-cooler sheets on a printer or into a PDF.
+#include "gui/printing/DrycoolerSheets.h"
 
 namespace coolsel {
 

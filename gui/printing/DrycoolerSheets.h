@@ -4,7 +4,7 @@
 #include <QFont>
 #include <QString>
 
-#include "gui/SheetPainter.h"
+#include "gui/printing/SheetPainter.h"
 #include "modules/DrycoolerSheets.h"
 
 namespace coolsel {

@@ -1,4 +1,5 @@
-#include "gui/SheetPainter.h"
+// Painting a laid-out sheet on a printer or a PDF file.
+#include "gui/printing/SheetPainter.h"
 
 #include <QDateTime>
 #include <QFontMetrics>

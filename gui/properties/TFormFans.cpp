@@ -1,4 +1,5 @@
-#include "gui/TFormFans.h"
+// The fan catalogue editor.
+#include "gui/properties/TFormFans.h"
 
 #include <QChartView>
 #include <QComboBox>
@@ -18,8 +19,8 @@
 #include <algorithm>
 #include <tuple>
 
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
 #include "numerics/UnitUtil.h"
 
 namespace coolsel::gui {

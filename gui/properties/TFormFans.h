@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "engines/FanCatalogue.h"
-#include "gui/WindowRegistry.h"
+#include "gui/shell/WindowRegistry.h"
 
 class QComboBox;
 class QLabel;

@@ -1,4 +1,5 @@
-#include "gui/TFormRefrigerant.h"
+// The refrigerant window: the refrigerant files loaded, imported and shown.
+#include "gui/properties/TFormRefrigerant.h"
 
 #include <QChartView>
 #include <QComboBox>
@@ -19,7 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gui/Dialogs.h"
+#include "gui/shell/Dialogs.h"
 #include "numerics/UnitUtil.h"
 #include "properties/RefFile.h"
 

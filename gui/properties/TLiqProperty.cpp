@@ -1,4 +1,5 @@
-#include "gui/TLiqProperty.h"
+// The liquid catalogue editor.
+#include "gui/properties/TLiqProperty.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -16,7 +17,7 @@
 #include <cmath>
 #include <memory>
 
-#include "gui/Dialogs.h"
+#include "gui/shell/Dialogs.h"
 #include "numerics/UnitUtil.h"
 #include "properties/LiquidCatalogue.h"
 

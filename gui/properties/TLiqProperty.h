@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "gui/WindowRegistry.h"
+#include "gui/shell/WindowRegistry.h"
 #include "properties/Liquid.h"
 
 class QComboBox;

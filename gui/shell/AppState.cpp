@@ -1,9 +1,10 @@
-#include "gui/AppState.h"
+// The state all windows share for the run: colours, the language table, the data root.
+#include "gui/shell/AppState.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 
-#include "gui/TForm6.h"
+#include "gui/machines/TForm6.h"
 
 namespace coolsel::gui {
 

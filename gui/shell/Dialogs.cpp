@@ -1,4 +1,5 @@
-#include "gui/Dialogs.h"
+// Message boxes and questions, answerable by the window tests.
+#include "gui/shell/Dialogs.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -1,4 +1,5 @@
-#include "gui/LauncherArt.h"
+// The launcher's pictures: the board and one drawing per product family.
+#include "gui/shell/LauncherArt.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -6,7 +7,7 @@
 #include <QRadialGradient>
 #include <cmath>
 
-#include "gui/AppState.h"
+#include "gui/shell/AppState.h"
 
 namespace coolsel::gui {
 namespace {

@@ -1,4 +1,5 @@
-#include "gui/TFormCharts.h"
+// The charts window: a refrigerant's in-tube boiling coefficients plotted.
+#include "gui/shell/TFormCharts.h"
 
 #include <QChart>
 #include <QChartView>
@@ -20,7 +21,7 @@
 #include <cmath>
 #include <limits>
 
-#include "gui/Dialogs.h"
+#include "gui/shell/Dialogs.h"
 #include "numerics/UnitUtil.h"
 #include "properties/RefFile.h"
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 #include "correlations/BoilingChart.h"
-#include "gui/WindowRegistry.h"
+#include "gui/shell/WindowRegistry.h"
 #include "properties/Refrigerant.h"
 
 class QChartView;

@@ -1,4 +1,5 @@
-#include "gui/TFormCurrency.h"
+// The currency window: the central bank's rates of a chosen day.
+#include "gui/shell/TFormCurrency.h"
 
 #include <QDate>
 #include <QDateEdit>
@@ -8,7 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "gui/Dialogs.h"
+#include "gui/shell/Dialogs.h"
 #include "shell/Currency.h"
 
 namespace coolsel::gui {

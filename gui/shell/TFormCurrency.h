@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <atomic>
 
-#include "gui/WindowRegistry.h"
+#include "gui/shell/WindowRegistry.h"
 
 class QDateEdit;
 class QPushButton;

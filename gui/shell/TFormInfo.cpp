@@ -1,4 +1,5 @@
-#include "gui/TFormInfo.h"
+// The information window: a product series' description file shown.
+#include "gui/shell/TFormInfo.h"
 
 #include <QDir>
 #include <QFileInfo>

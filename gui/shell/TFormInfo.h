@@ -5,7 +5,7 @@
 
 #include <QMainWindow>
 
-#include "gui/WindowRegistry.h"
+#include "gui/shell/WindowRegistry.h"
 
 class QImage;
 class QLabel;

@@ -1,4 +1,5 @@
-#include "gui/TMainForm.h"
+// The launcher: the main window with one panel per product family.
+#include "gui/shell/TMainForm.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -12,9 +13,9 @@
 #include <qdrawutil.h>
 #include <cmath>
 
-#include "gui/AppState.h"
-#include "gui/TFormDC.h"
-#include "gui/TFormFans.h"
+#include "gui/shell/AppState.h"
+#include "gui/modules/TFormDC.h"
+#include "gui/properties/TFormFans.h"
 
 namespace coolsel::gui {
 
@@ -208,7 +209,7 @@ TMainForm::TMainForm(AppContext& app, QWidget* parent) : QMainWindow(parent), ap
   connect(ButtonAgregate, &QPushButton::clicked, this, &TMainForm::ButtonAgregateClick);
 
   // Creation: the hidden entries hidden, Russian, the captions. The shared colours are constants
-  // of the program (gui/AppState.h), in place before any window exists.
+  // of the program (gui/shell/AppState.h), in place before any window exists.
   ShowServiceEntries(false);
   Lang().SetLanguage(0);
   RefreshAvailability();

@@ -4,7 +4,7 @@
 // service setting, offers the entries the users do not see (the "CN" and "Агрегаты" buttons and
 // the "Редактировать" menu). Closing it ends the program.
 //
-// Windows are opened by their registry names (gui/WindowRegistry.h), so a family's panel becomes
+// Windows are opened by their registry names (gui/shell/WindowRegistry.h), so a family's panel becomes
 // active as soon as its window registers:
 //   "liqcooler", "stevaporator", "directcooler", "condense", "machine", "drycooler" — the panels;
 //   "cn", "agregate" — the two service buttons;
@@ -20,8 +20,8 @@
 #include <map>
 #include <vector>
 
-#include "gui/LauncherArt.h"
-#include "gui/WindowRegistry.h"
+#include "gui/shell/LauncherArt.h"
+#include "gui/shell/WindowRegistry.h"
 
 class QAction;
 class QLabel;

@@ -1,4 +1,5 @@
-#include "gui/WindowRegistry.h"
+// The windows that can be opened by name.
+#include "gui/shell/WindowRegistry.h"
 
 #include <QDir>
 #include <map>

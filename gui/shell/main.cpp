@@ -1,11 +1,12 @@
+// The coolsel program: the launcher started, or the window named by --open.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 
-#include "gui/TMainForm.h"
-#include "gui/WindowRegistry.h"
+#include "gui/shell/TMainForm.h"
+#include "gui/shell/WindowRegistry.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <QTextStream>
 
-#include "gui/AppState.h"
-#include "gui/TForm2.h"
-#include "gui/TMachineForm.h"
-#include "gui/WindowRegistry.h"
+#include "gui/shell/AppState.h"
+#include "gui/machines/TForm2.h"
+#include "gui/machines/TMachineForm.h"
+#include "gui/shell/WindowRegistry.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include <QtTest>
 
 #include "SelectionWindowTesting.h"
-#include "gui/Dialogs.h"
-#include "gui/TFormCondense.h"
-#include "gui/TFormDirectCooler.h"
-#include "gui/TFormInfo.h"
-#include "gui/TMainForm.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/engines/TFormCondense.h"
+#include "gui/engines/TFormDirectCooler.h"
+#include "gui/shell/TFormInfo.h"
+#include "gui/shell/TMainForm.h"
 
 using namespace coolsel;
 using namespace coolsel::gui;

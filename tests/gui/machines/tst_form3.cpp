@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "gui/Dialogs.h"
-#include "gui/SelectionWindowBase.h"
-#include "gui/TForm3.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/modules/SelectionWindowBase.h"
+#include "gui/machines/TForm3.h"
 
 using namespace coolsel;
 using namespace coolsel::gui;

@@ -5,9 +5,9 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "gui/AppState.h"
-#include "gui/SelectionWindowBase.h"
-#include "gui/TForm6.h"
+#include "gui/shell/AppState.h"
+#include "gui/modules/SelectionWindowBase.h"
+#include "gui/machines/TForm6.h"
 
 using namespace coolsel;
 using namespace coolsel::gui;

@@ -16,13 +16,13 @@
 #include <QtTest>
 
 #include "SelectionWindowTesting.h"
-#include "gui/AppState.h"
-#include "gui/TForm6.h"
-#include "gui/TForm7.h"
-#include "gui/TForm8.h"
-#include "gui/TFormDescription.h"
-#include "gui/TMachineForm.h"
-#include "gui/TMainForm.h"
+#include "gui/shell/AppState.h"
+#include "gui/machines/TForm6.h"
+#include "gui/machines/TForm7.h"
+#include "gui/machines/TForm8.h"
+#include "gui/machines/TFormDescription.h"
+#include "gui/machines/TMachineForm.h"
+#include "gui/shell/TMainForm.h"
 
 using namespace coolsel;
 using namespace coolsel::gui;

@@ -14,10 +14,10 @@
 #include <QUrl>
 #include <QtTest>
 
-#include "gui/Dialogs.h"
-#include "gui/TForm2.h"
-#include "gui/TForm4.h"
-#include "gui/TForm5.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/machines/TForm2.h"
+#include "gui/machines/TForm4.h"
+#include "gui/machines/TForm5.h"
 #include "shell/DataSources.h"
 
 using namespace coolsel;

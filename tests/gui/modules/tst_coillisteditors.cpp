@@ -12,10 +12,10 @@
 #include <QtTest>
 #include <memory>
 
-#include "gui/Dialogs.h"
-#include "gui/TEditCoils.h"
-#include "gui/TFormDC.h"
-#include "gui/TFormLC.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/modules/TEditCoils.h"
+#include "gui/modules/TFormDC.h"
+#include "gui/modules/TFormLC.h"
 #include "SelectionWindowTesting.h"
 
 using namespace coolsel;

@@ -13,9 +13,9 @@
 #include <QtTest>
 
 #include "SelectionWindowTesting.h"
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
-#include "gui/TFormCN.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/modules/TFormCN.h"
 #include "properties/RefFile.h"
 
 using namespace coolsel;

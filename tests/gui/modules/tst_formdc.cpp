@@ -18,10 +18,10 @@
 #include <QtTest>
 
 #include "../data/dcselect/FixtureList.h"
-#include "gui/AppState.h"
+#include "gui/shell/AppState.h"
 #include "SelectionWindowTesting.h"
-#include "gui/Dialogs.h"
-#include "gui/TFormDC.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/modules/TFormDC.h"
 #include "properties/LiquidCatalogue.h"
 
 using namespace coolsel;

@@ -20,8 +20,8 @@
 #include <QtTest>
 
 #include "SelectionWindowTesting.h"
-#include "gui/Dialogs.h"
-#include "gui/TFormLC.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/modules/TFormLC.h"
 #include "properties/LiquidCatalogue.h"
 
 using namespace coolsel;

@@ -14,8 +14,8 @@
 #include <cmath>
 
 #include "SelectionWindowTesting.h"
-#include "gui/Dialogs.h"
-#include "gui/TFormSTEvaps.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/modules/TFormSTEvaps.h"
 #include "properties/LiquidCatalogue.h"
 #include "properties/RefFile.h"
 

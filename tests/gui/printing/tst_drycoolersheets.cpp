@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "gui/DrycoolerSheets.h"
+#include "gui/printing/DrycoolerSheets.h"
 
 using namespace coolsel;
 

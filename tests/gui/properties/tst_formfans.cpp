@@ -8,9 +8,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
-#include "gui/TFormFans.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/properties/TFormFans.h"
 
 using namespace coolsel;
 using namespace coolsel::gui;

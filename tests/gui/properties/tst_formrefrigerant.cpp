@@ -11,8 +11,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "gui/Dialogs.h"
-#include "gui/TFormRefrigerant.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/properties/TFormRefrigerant.h"
 #include "numerics/UnitUtil.h"
 #include "properties/RefFile.h"
 

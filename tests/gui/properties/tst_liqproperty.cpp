@@ -10,8 +10,8 @@
 #include <QtTest>
 #include <memory>
 
-#include "gui/Dialogs.h"
-#include "gui/TLiqProperty.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/properties/TLiqProperty.h"
 #include "properties/LiquidCatalogue.h"
 
 using namespace coolsel;

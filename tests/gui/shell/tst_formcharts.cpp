@@ -6,8 +6,8 @@
 #include <QtTest>
 
 #include "correlations/BoilingChart.h"
-#include "gui/Dialogs.h"
-#include "gui/TFormCharts.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/shell/TFormCharts.h"
 #include "numerics/UnitUtil.h"
 #include "properties/RefFile.h"
 

@@ -7,8 +7,8 @@
 #include <memory>
 
 #include "../cli/CurrencyStandIn.h"
-#include "gui/Dialogs.h"
-#include "gui/TFormCurrency.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/shell/TFormCurrency.h"
 
 using namespace coolsel::gui;
 

@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QtTest>
 
-#include "gui/AppState.h"
-#include "gui/Dialogs.h"
-#include "gui/TFormLC.h"
-#include "gui/TMainForm.h"
+#include "gui/shell/AppState.h"
+#include "gui/shell/Dialogs.h"
+#include "gui/modules/TFormLC.h"
+#include "gui/shell/TMainForm.h"
 
 using namespace coolsel::gui;
 
