@@ -1,6 +1,6 @@
 // The printed sheets of the selection windows, whatever the family: a sheet is a title and its
 // ordered (label, value) lines; the layout puts them on pages in printer pixels from the measures
-// of the print's font, and the window layer (gui/SheetPainter.h) only draws the segments and
+// of the print's font, and the window layer (gui/printing/SheetPainter.h) only draws the segments and
 // texts of those pages. What a sheet says and where it says it are tested without a printer.
 //
 //   Sheet s = TechTableSheet(table, "13.12.2026 1:40:00");    // or a family's own sheet

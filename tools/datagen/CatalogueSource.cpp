@@ -104,6 +104,18 @@ std::string ReadTableSource(const std::string& path, const std::vector<Column>& 
   return {};
 }
 
+bool AddSeriesFiles(const DrawingFonts& fonts, const std::string& code, const std::string& description,
+                    const std::string& title, const std::vector<std::string>& about,
+                    const std::vector<std::vector<std::string>>& table, int pictureKind, int fans, double shade,
+                    Files& files, std::string& err) {
+  std::string pdf, png;
+  if (!SeriesDescription(fonts, title, about, table, pdf, err)) return false;
+  if (!UnitPicture(pictureKind, fans, shade, false, png, err)) return false;
+  files.emplace_back("Descriptions/" + std::filesystem::path(description).filename().string(), std::move(pdf));
+  files.emplace_back("Images/Series/" + code + ".png", std::move(png));
+  return true;
+}
+
 bool UnitDrawing(const DrawingFonts& fonts, const std::string& name, const std::string& kind,
                  const std::string& dimensions, int fans, double fanD, bool twoRows,
                  const std::vector<std::string>& lines, std::string& bytes, std::string& err) {

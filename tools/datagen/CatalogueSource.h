@@ -8,8 +8,11 @@
 // description sheet per series (PDF, Russian, DejaVu Sans) and a picture per series (PNG).
 #pragma once
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "DesignSource.h"
@@ -33,6 +36,54 @@ struct Row {
 
 // Reads the table; an empty string or what is wrong (file, row, column).
 std::string ReadTableSource(const std::string& path, const std::vector<Column>& columns, std::vector<Row>& rows);
+
+// A column of a catalogue table with the model member its cells go to: a number, a whole number
+// or a text, as the column's kind says.
+template <class Model>
+struct ModelColumn {
+  Column Spec;
+  std::variant<double Model::*, int32_t Model::*, std::string Model::*> Target;
+};
+
+// One model of the table with the place it came from ("SOURCE", строка N) for the messages.
+template <class Model>
+struct SourceModel {
+  Model M;
+  std::string Where;
+};
+
+// Reads the table of `columns` and makes a model of each row, its cells in their members; an
+// empty string or what is wrong. The writers check and use the models in their order.
+template <class Model>
+std::string ReadModels(const std::string& path, const std::vector<ModelColumn<Model>>& columns,
+                       std::vector<SourceModel<Model>>& models) {
+  std::vector<Column> specs;
+  for (const ModelColumn<Model>& c : columns) specs.push_back(c.Spec);
+  std::vector<Row> rows;
+  if (std::string e = ReadTableSource(path, specs, rows); !e.empty()) return e;
+  models.clear();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    SourceModel<Model> s{Model{}, "\"" + path + "\", строка " + std::to_string(i + 1)};
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const auto& target = columns[c].Target;
+      if (const auto* t = std::get_if<std::string Model::*>(&target)) s.M.*(*t) = rows[i].Txt[c];
+      else if (const auto* n = std::get_if<int32_t Model::*>(&target)) s.M.*(*n) = int32_t(rows[i].Num[c]);
+      else s.M.*std::get<double Model::*>(target) = rows[i].Num[c];
+    }
+    models.push_back(std::move(s));
+  }
+  return {};
+}
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// A series' files: its description sheet (title, paragraphs, table of models) as
+// "Descriptions/" + the file name of `description`, and its panel picture (UnitPicture of
+// `pictureKind` with `fans` fans and `shade`) as "Images/Series/CODE.png".
+bool AddSeriesFiles(const DrawingFonts& fonts, const std::string& code, const std::string& description,
+                    const std::string& title, const std::vector<std::string>& about,
+                    const std::vector<std::vector<std::string>>& table, int pictureKind, int fans, double shade,
+                    Files& files, std::string& err);
 
 // An outline drawing of a casing "L×W×H" (mm) with `fans` fans of `fanD` mm in a row on top
 // (`twoRows`: in two rows), the title block and the data lines.

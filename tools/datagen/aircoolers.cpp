@@ -18,24 +18,40 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<Column> kColumns{
-    {"Name", Column::Text, 0, 0, 100},          {"CoolerType", Column::Text, 0, 0, 100},
-    {"Capasity", Column::Number, 0, 1e6},       {"Airflow", Column::Number, 10, 1e6},
-    {"Throw", Column::Number, 0, 200},          {"NumberFans", Column::Integer, 1, 20},
-    {"NoiseLevel", Column::Number, 10, 120},    {"SurfaceArea", Column::Number, 0, 1e5},
-    {"InletVolume", Column::Number, 0, 1e4},    {"PowerDefrost", Column::Number, 0, 1e6},
-    {"Dimentions", Column::Text, 0, 0, 100},    {"Weight", Column::Number, 1, 1e5},
-    {"Connections", Column::Text, 0, 0, 100},   {"CoilType", Column::Text, 0, 0, 100},
-    {"FinSpacing", Column::Number, 2, 20},      {"TubeDiametr", Column::Text, 0, 0, 100},
-    {"LocationTube", Column::Text, 0, 0, 100},  {"DimetionBtwnTube", Column::Text, 0, 0, 100},
-    {"Price", Column::Number, 1, 1e6},          {"FunDiametr", Column::Number, 100, 2000},
-    {"Voltage", Column::Number, 100, 1000},     {"PoleNumber", Column::Integer, 2, 12},
-    {"FunPower", Column::Number, 1, 10000},     {"FunCurrent", Column::Number, 0, 100},
-    {"Frequency", Column::Number, 100, 5000},   {"Dp", Column::Number, 0, 2000},
-    {"t0min", Column::Number, -100, 20},        {"t0max", Column::Number, -100, 20},
-    {"Capm80", Column::Number, 0, 1000},        {"Capm75", Column::Number, 0, 1000},
-    {"Capm70", Column::Number, 0, 1000},        {"Capm65", Column::Number, 0, 1000},
-    {"Capm60", Column::Number, 0, 1000},
+const std::vector<ModelColumn<Cooler>> kColumns{
+    {{"Name", Column::Text, 0, 0, 100}, &Cooler::Name},
+    {{"CoolerType", Column::Text, 0, 0, 100}, &Cooler::CoolerType},
+    {{"Capasity", Column::Number, 0, 1e6}, &Cooler::Capasity},
+    {{"Airflow", Column::Number, 10, 1e6}, &Cooler::Airflow},
+    {{"Throw", Column::Number, 0, 200}, &Cooler::Throw},
+    {{"NumberFans", Column::Integer, 1, 20}, &Cooler::NumberFans},
+    {{"NoiseLevel", Column::Number, 10, 120}, &Cooler::NoiseLevel},
+    {{"SurfaceArea", Column::Number, 0, 1e5}, &Cooler::SurfaceArea},
+    {{"InletVolume", Column::Number, 0, 1e4}, &Cooler::InletVolume},
+    {{"PowerDefrost", Column::Number, 0, 1e6}, &Cooler::PowerDefrost},
+    {{"Dimentions", Column::Text, 0, 0, 100}, &Cooler::Dimentions},
+    {{"Weight", Column::Number, 1, 1e5}, &Cooler::Weight},
+    {{"Connections", Column::Text, 0, 0, 100}, &Cooler::Connections},
+    {{"CoilType", Column::Text, 0, 0, 100}, &Cooler::CoilType},
+    {{"FinSpacing", Column::Number, 2, 20}, &Cooler::FinSpacing},
+    {{"TubeDiametr", Column::Text, 0, 0, 100}, &Cooler::TubeDiametr},
+    {{"LocationTube", Column::Text, 0, 0, 100}, &Cooler::LocationTube},
+    {{"DimetionBtwnTube", Column::Text, 0, 0, 100}, &Cooler::DimetionBtwnTube},
+    {{"Price", Column::Number, 1, 1e6}, &Cooler::Price},
+    {{"FunDiametr", Column::Number, 100, 2000}, &Cooler::FunDiametr},
+    {{"Voltage", Column::Number, 100, 1000}, &Cooler::Voltage},
+    {{"PoleNumber", Column::Integer, 2, 12}, &Cooler::PoleNumber},
+    {{"FunPower", Column::Number, 1, 10000}, &Cooler::FunPower},
+    {{"FunCurrent", Column::Number, 0, 100}, &Cooler::FunCurrent},
+    {{"Frequency", Column::Number, 100, 5000}, &Cooler::Frequency},
+    {{"Dp", Column::Number, 0, 2000}, &Cooler::Dp},
+    {{"t0min", Column::Number, -100, 20}, &Cooler::t0min},
+    {{"t0max", Column::Number, -100, 20}, &Cooler::t0max},
+    {{"Capm80", Column::Number, 0, 1000}, &Cooler::Capm80},
+    {{"Capm75", Column::Number, 0, 1000}, &Cooler::Capm75},
+    {{"Capm70", Column::Number, 0, 1000}, &Cooler::Capm70},
+    {{"Capm65", Column::Number, 0, 1000}, &Cooler::Capm65},
+    {{"Capm60", Column::Number, 0, 1000}, &Cooler::Capm60},
 };
 
 const std::map<std::string, std::vector<std::string>> kAbout{
@@ -64,56 +80,20 @@ const std::map<std::string, std::vector<std::string>> kAbout{
 int PictureKind(CoolerFamily f) { return f == CoolerFamily::BlastFreezer ? 4 : 2; }
 
 std::string WriteAirCoolers(const std::string& source, const std::string& output) {
-  std::vector<Row> rows;
-  if (std::string e = ReadTableSource(source, kColumns, rows); !e.empty()) return e;
+  std::vector<SourceModel<Cooler>> rows;
+  if (std::string e = ReadModels(source, kColumns, rows); !e.empty()) return e;
   DrawingFonts fonts;
   if (!fonts.Error().empty()) return fonts.Error();
 
   CoolersMass coolers;
   std::set<std::string> names;
-  std::vector<std::pair<std::string, std::string>> files;
+  Files files;
   std::string err;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Row& r = rows[i];
-    const std::string where = "\"" + source + "\", строка " + std::to_string(i + 1);
-    Cooler c;
-    c.Name = r.Txt[0];
+  for (auto& [c, where] : rows) {
     if (c.Name.empty() || !names.insert(c.Name).second) return where + ": имя пустое или уже есть";
-    c.CoolerType = r.Txt[1];
     bool known = false;
     for (const CoolerSeries& s : kCoolerSeries) known |= c.CoolerType == s.Code;
     if (!known) return where + ": неизвестная серия \"" + c.CoolerType + "\"";
-    c.Capasity = r.Num[2];
-    c.Airflow = r.Num[3];
-    c.Throw = r.Num[4];
-    c.NumberFans = int32_t(r.Num[5]);
-    c.NoiseLevel = r.Num[6];
-    c.SurfaceArea = r.Num[7];
-    c.InletVolume = r.Num[8];
-    c.PowerDefrost = r.Num[9];
-    c.Dimentions = r.Txt[10];
-    c.Weight = r.Num[11];
-    c.Connections = r.Txt[12];
-    c.CoilType = r.Txt[13];
-    c.FinSpacing = r.Num[14];
-    c.TubeDiametr = r.Txt[15];
-    c.LocationTube = r.Txt[16];
-    c.DimetionBtwnTube = r.Txt[17];
-    c.Price = r.Num[18];
-    c.FunDiametr = r.Num[19];
-    c.Voltage = r.Num[20];
-    c.PoleNumber = int32_t(r.Num[21]);
-    c.FunPower = r.Num[22];
-    c.FunCurrent = r.Num[23];
-    c.Frequency = r.Num[24];
-    c.Dp = r.Num[25];
-    c.t0min = r.Num[26];
-    c.t0max = r.Num[27];
-    c.Capm80 = r.Num[28];
-    c.Capm75 = r.Num[29];
-    c.Capm70 = r.Num[30];
-    c.Capm65 = r.Num[31];
-    c.Capm60 = r.Num[32];
     if (c.t0min > c.t0max) return where + ": t0min выше t0max";
     const CoolerFamily fam = CoolerFamilyOf(c);
     if (fam == CoolerFamily::R23 && c.Capm60 <= 0) return where + ": у модели R23 нет производительностей Capm";
@@ -150,12 +130,9 @@ std::string WriteAirCoolers(const std::string& source, const std::string& output
                          blast ? Mm(c.Dp) : Dec(c.Throw, 1, true), Dec(c.FinSpacing, 2, true), Mm(c.Price)});
         fans = std::max(fans, int(c.NumberFans));
       }
-    std::string pdf, png;
-    if (!SeriesDescription(fonts, series.Item, kAbout.at(series.Code), table, pdf, err)) return err;
-    if (!UnitPicture(PictureKind(series.Family), std::min(fans, 3), r23 ? 0.9 : blast ? 0.3 : 0.6, false, png, err))
+    if (!AddSeriesFiles(fonts, series.Code, series.Description, series.Item, kAbout.at(series.Code), table,
+                        PictureKind(series.Family), std::min(fans, 3), r23 ? 0.9 : blast ? 0.3 : 0.6, files, err))
       return err;
-    files.emplace_back("Descriptions/" + fs::path(series.Description).filename().string(), std::move(pdf));
-    files.emplace_back("Images/Series/" + std::string(series.Code) + ".png", std::move(png));
   }
 
   const fs::path dir = fs::path(output).parent_path();

@@ -17,22 +17,36 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::vector<Column> kColumns{
-    {"series", Column::Text, 0, 0, 255},      {"poles", Column::Integer, 4, 12},
-    {"model", Column::Text, 0, 0, 255},       {"Q404", Column::Number, 0, 2000},
-    {"Q407C", Column::Number, 0, 2000},       {"Q410A", Column::Number, 0, 2000},
-    {"Q134a", Column::Number, 0, 2000},       {"Q22", Column::Number, 0, 2000},
-    {"airflow", Column::Number, 100, 1e6},    {"fans", Column::Integer, 1, 20},
-    {"fanpower", Column::Number, 10, 10000},  {"surface", Column::Number, 0, 1e5},
-    {"volume", Column::Number, 0, 1e4},       {"noise", Column::Number, 10, 120},
-    {"dimensions", Column::Text, 0, 0, 255},  {"connections", Column::Text, 0, 0, 255},
-    {"mass", Column::Number, 1, 1e5},         {"price", Column::Number, 1, 1e6},
-    {"fandiameter", Column::Number, 100, 2000}, {"current", Column::Number, 0, 100},
-    {"voltage", Column::Number, 100, 1000},   {"fantype", Column::Text, 0, 0, 255},
-    {"maxpressure", Column::Number, 10, 100}, {"maxduct", Column::Number, 0, 2000},
-    {"Q500", Column::Number, 0, 2000},        {"airflow500", Column::Number, 0, 1e6},
-    {"availability", Column::Integer, 0, 9},  {"circuits", Column::Integer, 1, 2},
-    {"connection", Column::Integer, 0, 3},
+const std::vector<ModelColumn<CondenseModel>> kColumns{
+    {{"series", Column::Text, 0, 0, 255}, &CondenseModel::Series},
+    {{"poles", Column::Integer, 4, 12}, &CondenseModel::Poles},
+    {{"model", Column::Text, 0, 0, 255}, &CondenseModel::Name},
+    {{"Q404", Column::Number, 0, 2000}, &CondenseModel::Q404},
+    {{"Q407C", Column::Number, 0, 2000}, &CondenseModel::Q407C},
+    {{"Q410A", Column::Number, 0, 2000}, &CondenseModel::Q410A},
+    {{"Q134a", Column::Number, 0, 2000}, &CondenseModel::Q134a},
+    {{"Q22", Column::Number, 0, 2000}, &CondenseModel::Q22},
+    {{"airflow", Column::Number, 100, 1e6}, &CondenseModel::AirFlow},
+    {{"fans", Column::Integer, 1, 20}, &CondenseModel::Fans},
+    {{"fanpower", Column::Number, 10, 10000}, &CondenseModel::FanPower},
+    {{"surface", Column::Number, 0, 1e5}, &CondenseModel::Surface},
+    {{"volume", Column::Number, 0, 1e4}, &CondenseModel::Volume},
+    {{"noise", Column::Number, 10, 120}, &CondenseModel::Noise},
+    {{"dimensions", Column::Text, 0, 0, 255}, &CondenseModel::Dimensions},
+    {{"connections", Column::Text, 0, 0, 255}, &CondenseModel::Connections},
+    {{"mass", Column::Number, 1, 1e5}, &CondenseModel::Mass},
+    {{"price", Column::Number, 1, 1e6}, &CondenseModel::Price},
+    {{"fandiameter", Column::Number, 100, 2000}, &CondenseModel::FanDiameter},
+    {{"current", Column::Number, 0, 100}, &CondenseModel::Current},
+    {{"voltage", Column::Number, 100, 1000}, &CondenseModel::Voltage},
+    {{"fantype", Column::Text, 0, 0, 255}, &CondenseModel::FanType},
+    {{"maxpressure", Column::Number, 10, 100}, &CondenseModel::MaxPressure},
+    {{"maxduct", Column::Number, 0, 2000}, &CondenseModel::MaxDuct},
+    {{"Q500", Column::Number, 0, 2000}, &CondenseModel::Q500},
+    {{"airflow500", Column::Number, 0, 1e6}, &CondenseModel::AirFlow500},
+    {{"availability", Column::Integer, 0, 9}, &CondenseModel::Availability},
+    {{"circuits", Column::Integer, 1, 2}, &CondenseModel::Circuits},
+    {{"connection", Column::Integer, 0, 3}, &CondenseModel::Connection},
 };
 
 // What each series' description says.
@@ -53,8 +67,8 @@ const std::map<std::string, std::vector<std::string>> kAbout{
 };
 
 std::string WriteCatCondensers(const std::string& source, const std::string& output) {
-  std::vector<Row> rows;
-  if (std::string e = ReadTableSource(source, kColumns, rows); !e.empty()) return e;
+  std::vector<SourceModel<CondenseModel>> rows;
+  if (std::string e = ReadModels(source, kColumns, rows); !e.empty()) return e;
   if (rows.size() > std::size_t(kCondenseMaxModels))
     return "\"" + source + "\": моделей больше " + std::to_string(kCondenseMaxModels);
   DrawingFonts fonts;
@@ -62,44 +76,12 @@ std::string WriteCatCondensers(const std::string& source, const std::string& out
 
   CondenseCatalogue cat;
   std::set<std::string> names;
-  std::vector<std::pair<std::string, std::string>> files;
+  Files files;
   std::string err;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Row& r = rows[i];
-    const std::string where = "\"" + source + "\", строка " + std::to_string(i + 1);
-    CondenseModel m;
-    m.Series = r.Txt[0];
+  for (auto& [m, where] : rows) {
     if (CondenseSeriesIndex(m.Series) < 0) return where + ": неизвестная серия \"" + m.Series + "\"";
-    m.Poles = int32_t(r.Num[1]);
     if (m.Poles != 4 && m.Poles != 6 && m.Poles != 8 && m.Poles != 12) return where + ": полюсов 4, 6, 8 или 12";
-    m.Name = r.Txt[2];
     if (m.Name.empty() || !names.insert(m.Name).second) return where + ": имя пустое или уже есть";
-    m.Q404 = r.Num[3];
-    m.Q407C = r.Num[4];
-    m.Q410A = r.Num[5];
-    m.Q134a = r.Num[6];
-    m.Q22 = r.Num[7];
-    m.AirFlow = r.Num[8];
-    m.Fans = int32_t(r.Num[9]);
-    m.FanPower = r.Num[10];
-    m.Surface = r.Num[11];
-    m.Volume = r.Num[12];
-    m.Noise = r.Num[13];
-    m.Dimensions = r.Txt[14];
-    m.Connections = r.Txt[15];
-    m.Mass = r.Num[16];
-    m.Price = r.Num[17];
-    m.FanDiameter = r.Num[18];
-    m.Current = r.Num[19];
-    m.Voltage = r.Num[20];
-    m.FanType = r.Txt[21];
-    m.MaxPressure = r.Num[22];
-    m.MaxDuct = r.Num[23];
-    m.Q500 = r.Num[24];
-    m.AirFlow500 = r.Num[25];
-    m.Availability = int32_t(r.Num[26]);
-    m.Circuits = int32_t(r.Num[27]);
-    m.Connection = int32_t(r.Num[28]);
     const bool qtb = CondenseIsCentrifugal(m);
     if (qtb && (m.MaxDuct < 200 || m.Q500 <= 0 || m.AirFlow500 <= 0))
       return where + ": центробежной серии нужны сопротивление и значения при 500 Па";
@@ -136,15 +118,12 @@ std::string WriteCatCondensers(const std::string& source, const std::string& out
                          Mm(m.MaxPressure), Mm(m.Price)});
         fans = std::max(fans, int(m.Fans));
       }
-    std::string pdf, png;
-    if (!SeriesDescription(fonts, std::string("Серия ") + series.Code + " — " + series.Type, kAbout.at(series.Code),
-                           table, pdf, err))
-      return err;
     const std::string code = series.Code;
     const int kind = code == "QTB" ? 3 : code.rfind("ZTB", 0) == 0 ? 1 : 0;
-    if (!UnitPicture(kind, std::min(fans, 4), code.find("NX") != std::string::npos ? 0.8 : 0.5, false, png, err)) return err;
-    files.emplace_back(fs::path(series.Description).filename().string().insert(0, "Descriptions/"), std::move(pdf));
-    files.emplace_back("Images/Series/" + code + ".png", std::move(png));
+    if (!AddSeriesFiles(fonts, code, series.Description, std::string("Серия ") + series.Code + " — " + series.Type,
+                        kAbout.at(series.Code), table, kind, std::min(fans, 4),
+                        code.find("NX") != std::string::npos ? 0.8 : 0.5, files, err))
+      return err;
   }
 
   const fs::path dir = fs::path(output).parent_path();
