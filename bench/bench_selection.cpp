@@ -145,7 +145,8 @@ void BM_SelectionSpeedup(benchmark::State& state) {
     DCListArray copy = base;
     std::atomic<bool> stop{false};
     const auto t0 = Clock::now();
-    RunSelection(copy, S().in, S().in.Liquid, S().f, ',', [&stop](int, int) { stop = true; }, 1, &stop);
+    RunSelection(
+        copy, S().in, S().in.Liquid, S().f, ',', [&stop](int, int) { stop = true; }, 1, &stop);
     const double prefilter = std::chrono::duration<double>(Clock::now() - t0).count();
     const double share = prefilter * double(state.iterations()) / serialTime;
     const double cores = double(std::thread::hardware_concurrency());

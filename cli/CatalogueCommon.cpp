@@ -111,7 +111,7 @@ void AddCoolerOptions(CLI::App& cmd, CoolerArgs& a) {
       ->check(CLI::IsMember({"R404a", "R134a", "R22", "R410A", "R407C", "R23"}, CLI::ignore_case))
       ->capture_default_str();
   cmd.add_option("--series", a.series,
-                  "Series ticked: NKW NKP WXT RZM NKY NKV VYH-UPF JNX-TR [NKW NKP WXT NKV JNX-TR]")
+                 "Series ticked: NKW NKP WXT RZM NKY NKV VYH-UPF JNX-TR [NKW NKP WXT NKV JNX-TR]")
       ->delimiter(',');
   cmd.add_option("--fins", a.fins, "Fin pitches ticked, mm: 4 5 6 7 10 12 [all]")->delimiter(',');
   cmd.add_option("--min-price", a.minPrice, "\"По min цене\"")

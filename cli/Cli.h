@@ -14,14 +14,16 @@ using Json = nlohmann::ordered_json;
 
 // Options every command sees; filled by the global options before a command runs.
 struct Context {
-  std::string dataRoot;        // --data, else $COOLSEL_DATA, else <program folder>/data
+  std::string dataRoot;          // --data, else $COOLSEL_DATA, else <program folder>/data
   std::string format = "table";  // --format table|csv|json
   // Joins a path relative to the data root.
   std::string path(const std::string& relative) const;
 };
 
 // Exit codes: 0 done, 2 invalid input (options, values, names), 3 a file that cannot be read.
-enum ExitCode { kExitOk = 0, kExitInput = 2, kExitFile = 3 };
+enum ExitCode { kExitOk = 0,
+                kExitInput = 2,
+                kExitFile = 3 };
 
 // A command reports bad input or a bad file by throwing this; main prints the message on one
 // line of standard error (PrintError) and exits with the code.

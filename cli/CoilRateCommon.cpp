@@ -250,10 +250,13 @@ void RatedJson(Json& out, const LiquidCoilProperty& d, double distance) {
 
 void RefuseGivenDerived(const RateConditions& c) {
   const bool tout = c.derive == "tout", tin = c.derive == "tin";
-  const std::optional<double>& derived = tout ? c.tliqOut : tin ? c.tliqIn : c.flow;
+  const std::optional<double>& derived = tout ? c.tliqOut : tin ? c.tliqIn
+                                                                : c.flow;
   if (derived)
     throw InputError("--derive " + c.derive + ": эта величина вычисляется, ее нельзя задавать (" +
-                     (tout ? "--tliq-out" : tin ? "--tliq-in" : "--flow") + ")");
+                     (tout ? "--tliq-out" : tin ? "--tliq-in"
+                                                : "--flow") +
+                     ")");
 }
 
 std::vector<liq> LoadLiquids(const Context& ctx) {
@@ -309,8 +312,9 @@ LiquidDerived DerivedOf(const std::string& derive) {
 
 void WarnUnsettled(bool converged) {
   if (!converged)
-    PrintWarning("температура по балансу с требуемой производительностью не установилась, взято "
-                 "последнее приближение");
+    PrintWarning(
+        "температура по балансу с требуемой производительностью не установилась, взято "
+        "последнее приближение");
 }
 
 // --- Selection from a list ---

@@ -135,23 +135,9 @@ MainProperty ReadSTEvDesignFile(const std::string& path) {
   const DesignFile f = DesignFile::Load(path);
   MainProperty d;
   d.Name = f.has("Name") ? f.text("Name") : std::filesystem::path(f.path()).stem().string();
-  for (auto [key, field] : {std::pair{"Sdx", &d.Sdx}, {"Sfx", &d.Sfx}, {"TubeLength", &d.TubeLength},
-                            {"DnarX", &d.DnarX}, {"WallTickX", &d.WallTickX},
-                            {"FirstBaffleDistance", &d.FirstBaffleDistance},
-                            {"LastBaffleDistance", &d.LastBaffleDistance}, {"BaffleCut", &d.BaffleCut},
-                            {"DiamNozzles", &d.DiamNozzles}, {"DiamRefin", &d.DiamRefin},
-                            {"DiamRefOut", &d.DiamRefOut}, {"DiamLiqInOutlet", &d.DiamLiqInOutlet},
-                            {"ThermocondTr", &d.ThermocondTr}, {"DensityTr", &d.DensityTr},
-                            {"ThermocondShell", &d.ThermocondShell}, {"DensityShell", &d.DensityShell},
-                            {"ShellDensity", &d.ShellDensity}, {"ShellDiameter", &d.ShellDiameter},
-                            {"ShellWallThickness", &d.ShellWallThickness}, {"ShellLength", &d.ShellLength},
-                            {"CoefAlfa", &d.CoefAlfa}, {"CoefDP", &d.CoefDP}, {"CoefposAlfa", &d.CoefposAlfa},
-                            {"CoefPosDp", &d.CoefPosDp}, {"massInst", &d.massInst}, {"Price", &d.Price}})
+  for (auto [key, field] : {std::pair{"Sdx", &d.Sdx}, {"Sfx", &d.Sfx}, {"TubeLength", &d.TubeLength}, {"DnarX", &d.DnarX}, {"WallTickX", &d.WallTickX}, {"FirstBaffleDistance", &d.FirstBaffleDistance}, {"LastBaffleDistance", &d.LastBaffleDistance}, {"BaffleCut", &d.BaffleCut}, {"DiamNozzles", &d.DiamNozzles}, {"DiamRefin", &d.DiamRefin}, {"DiamRefOut", &d.DiamRefOut}, {"DiamLiqInOutlet", &d.DiamLiqInOutlet}, {"ThermocondTr", &d.ThermocondTr}, {"DensityTr", &d.DensityTr}, {"ThermocondShell", &d.ThermocondShell}, {"DensityShell", &d.DensityShell}, {"ShellDensity", &d.ShellDensity}, {"ShellDiameter", &d.ShellDiameter}, {"ShellWallThickness", &d.ShellWallThickness}, {"ShellLength", &d.ShellLength}, {"CoefAlfa", &d.CoefAlfa}, {"CoefDP", &d.CoefDP}, {"CoefposAlfa", &d.CoefposAlfa}, {"CoefPosDp", &d.CoefPosDp}, {"massInst", &d.massInst}, {"Price", &d.Price}})
     *field = f.number(key, *field);
-  for (auto [key, field] : {std::pair{"Ntubex", &d.Ntubex}, {"NRowsx", &d.NRowsx}, {"NPassesX", &d.NPassesX},
-                            {"CircuitX", &d.CircuitX}, {"Configurationx", &d.Configurationx},
-                            {"NBaffles", &d.NBaffles}, {"LiqInletNumber", &d.LiqInletNumber},
-                            {"FinNum", &d.FinNum}, {"aktual", &d.aktual}})
+  for (auto [key, field] : {std::pair{"Ntubex", &d.Ntubex}, {"NRowsx", &d.NRowsx}, {"NPassesX", &d.NPassesX}, {"CircuitX", &d.CircuitX}, {"Configurationx", &d.Configurationx}, {"NBaffles", &d.NBaffles}, {"LiqInletNumber", &d.LiqInletNumber}, {"FinNum", &d.FinNum}, {"aktual", &d.aktual}})
     *field = f.integer(key, *field);
   if (f.has("FinEnable")) {
     const Json& v = f.root()["FinEnable"];
@@ -173,9 +159,7 @@ MainProperty ReadSTEvDesignFile(const std::string& path) {
   else
     d.BaffleDistance = (d.TubeLength - d.FirstBaffleDistance - d.LastBaffleDistance) / (d.NBaffles - 1);
   d.TypeSTEv = f.has("TypeSTEv") ? f.text("TypeSTEv") : std::string(d.NPassesX == 1 ? "I" : "U");
-  for (auto [key, field] : {std::pair{"Dimentions", &d.Dimentions}, {"InOutLiqDimentions", &d.InOutLiqDimentions},
-                            {"InOutRefDimentions", &d.InOutRefDimentions}, {"Currency", &d.Currency},
-                            {"Imagelink", &d.Imagelink}, {"DrawingLink", &d.DrawingLink}})
+  for (auto [key, field] : {std::pair{"Dimentions", &d.Dimentions}, {"InOutLiqDimentions", &d.InOutLiqDimentions}, {"InOutRefDimentions", &d.InOutRefDimentions}, {"Currency", &d.Currency}, {"Imagelink", &d.Imagelink}, {"DrawingLink", &d.DrawingLink}})
     if (f.has(key)) *field = f.text(key);
   const std::string why = CheckSTEvDesign(d);
   if (!why.empty()) throw f.error(why);

@@ -27,12 +27,12 @@ struct EvapConditions {
   double duty = 1000;  // kW
   double tevap = 2, tcond = 45, subcool = 1, superheat = 5;
   double tliqIn = 12, tliqOut = 7;
-  std::optional<double> flow;  // m³/h; derived from the duty and the liquid temperatures when absent
+  std::optional<double> flow;                         // m³/h; derived from the duty and the liquid temperatures when absent
   double foulingLiq = 0.43e-4, foulingRef = 0.43e-4;  // m²·K/W
-  bool chen = false;  // "Считать по корр Чена"
-  std::string derive = "flow";  // the liquid quantity derived from the other three (flow, tin, tout, duty)
-  int lang = 0;                 // of the checks' texts
-  bool ratable = true;          // a single rating also refuses a liquid that is not cooled above TEvapDew
+  bool chen = false;                                  // "Считать по корр Чена"
+  std::string derive = "flow";                        // the liquid quantity derived from the other three (flow, tin, tout, duty)
+  int lang = 0;                                       // of the checks' texts
+  bool ratable = true;                                // a single rating also refuses a liquid that is not cooled above TEvapDew
 };
 
 // --ref, --liquid, --conc, --duty, --tevap, --tcond, --subcool, --superheat, --tliq-in,

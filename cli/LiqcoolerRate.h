@@ -25,7 +25,7 @@ void AddLiqcoolerRateOptions(CLI::App& cmd, LiqcoolerRateArgs& a);
 struct LiqcoolerRating {
   LiqcoolerProperty Design;
   LCInputs Inputs;
-  liq Liquid;             // the catalogue record of the chosen liquid
+  liq Liquid;  // the catalogue record of the chosen liquid
   LCDerived Derived = LCDerived::TLiqOut;
   RateMessages Messages;  // what the model said, also printed on standard error
   // The rating's first part; Capacity.Rated is false when the fans cannot move the air (the

@@ -55,7 +55,8 @@ void Select(const CoolerArgs& a, const Context& ctx) {
     rows.push_back(std::move(row));
   }
   if (ctx.format == "json") std::cout << Json{{"rows", rows}}.dump(2) << "\n";
-  else PrintRows(rows, ctx, std::cout);
+  else
+    PrintRows(rows, ctx, std::cout);
 }
 
 struct RefreshArgs {
@@ -95,8 +96,9 @@ const bool reg = RegisterCommands(91, [](CLI::App& app, Context& ctx) {
 
   auto r = std::make_shared<RefreshArgs>();
   CLI::App* refresh = ac->add_subcommand(
-      "refresh", "Rewrites the catalogue cache (Length.dat + Coolertable.dat) from the table \"kelvoracoolers\" of "
-                 "the Coolers database, as the window's \"Обн базу\" does: both files or neither");
+      "refresh",
+      "Rewrites the catalogue cache (Length.dat + Coolertable.dat) from the table \"kelvoracoolers\" of "
+      "the Coolers database, as the window's \"Обн базу\" does: both files or neither");
   refresh->add_option("--db", r->db,
                       "SQLite file or postgresql:// address (default $COOLSEL_DB, else Coolers.sqlite of the data "
                       "root, imported once from Coolers.accdb)");

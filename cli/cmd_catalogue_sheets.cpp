@@ -38,8 +38,7 @@ void PrintJson(const Json& out, const Context& ctx) { PrintObject(out, ctx, std:
 const bool reg = RegisterCommands(92, [](CLI::App& app, Context& ctx) {
   {
     auto a = std::make_shared<std::pair<CondenseArgs, SheetArgs>>();
-    CLI::App* cmd = app.get_subcommand("catcondenser")->add_subcommand(
-        "sheet", "Print the technical sheet of a catalogue condenser (the window's \"Печать\") to a PDF file");
+    CLI::App* cmd = app.get_subcommand("catcondenser")->add_subcommand("sheet", "Print the technical sheet of a catalogue condenser (the window's \"Печать\") to a PDF file");
     AddCondenseOptions(*cmd, a->first);
     AddSheetArgs(*cmd, a->second);
     cmd->callback([a, &ctx] {
@@ -61,8 +60,7 @@ const bool reg = RegisterCommands(92, [](CLI::App& app, Context& ctx) {
   }
   {
     auto a = std::make_shared<std::pair<CoolerArgs, SheetArgs>>();
-    CLI::App* cmd = app.get_subcommand("aircooler")->add_subcommand(
-        "sheet", "Print the technical sheet of a catalogue air cooler (the window's \"Печать\") to a PDF file");
+    CLI::App* cmd = app.get_subcommand("aircooler")->add_subcommand("sheet", "Print the technical sheet of a catalogue air cooler (the window's \"Печать\") to a PDF file");
     AddCoolerOptions(*cmd, a->first);
     AddSheetArgs(*cmd, a->second);
     cmd->callback([a, &ctx] {

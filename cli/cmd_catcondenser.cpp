@@ -42,7 +42,8 @@ void Select(const CondenseArgs& a, const Context& ctx) {
     rows.push_back(std::move(row));
   }
   if (ctx.format == "json") std::cout << Json{{"rows", rows}}.dump(2) << "\n";
-  else PrintRows(rows, ctx, std::cout);
+  else
+    PrintRows(rows, ctx, std::cout);
 }
 
 const bool reg = RegisterCommands(90, [](CLI::App& app, Context& ctx) {

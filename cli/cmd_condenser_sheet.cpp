@@ -44,7 +44,8 @@ CNSheetData Prepare(SheetArgs a, CNSheetKind kind, const Context& ctx) {
     const CNSingleResult r = CNRateConfigured(d, data.Inputs, ref, d.CoilPower);
     PrintWarnings(r.Messages);
     if (!r.Rated) WarnSheetNotRated();
-    else if (d.codemistake != kCoilOk) PrintWarnings({d.messmistake});
+    else if (d.codemistake != kCoilOk)
+      PrintWarnings({d.messmistake});
     SetRatedFieldTexts(data, d, r.FanNoise);
   }
   d.Ref = nullptr;  // the refrigerant ends here; the sheet reads the rated fields only

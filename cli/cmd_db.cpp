@@ -68,52 +68,52 @@ const bool reg = RegisterCommands(85, [](CLI::App& app, Context& ctx) {
   import->callback([&ctx, args] {
     Guarded([&] {
       ImportAccess(args->file, args->to);
-      PrintRows(Summary(*Open(args->to)), ctx, std::cout);
-    });
-  });
+  PrintRows(Summary(*Open(args->to)), ctx, std::cout);
+});
+});
 
-  CLI::App* tables = db->add_subcommand("tables", "The tables of a database with their row and column counts");
-  tables->add_option("--db", args->db, "SQLite file or postgresql:// address (default $COOLSEL_DB)");
-  tables->callback([&ctx, args] { Guarded([&] { PrintRows(Summary(*Open(Where(args->db))), ctx, std::cout); }); });
+CLI::App* tables = db->add_subcommand("tables", "The tables of a database with their row and column counts");
+tables->add_option("--db", args->db, "SQLite file or postgresql:// address (default $COOLSEL_DB)");
+tables->callback([&ctx, args] { Guarded([&] { PrintRows(Summary(*Open(Where(args->db))), ctx, std::cout); }); });
 
-  CLI::App* exp = db->add_subcommand("export", "One table, a row per record, columns in their order");
-  exp->add_option("--db", args->db, "SQLite file or postgresql:// address (default $COOLSEL_DB)");
-  exp->add_option("--table", args->table, "Table name")->required();
-  exp->callback([&ctx, args] {
-    Guarded([&] {
-      auto d = Open(Where(args->db));
-      if (!d->HasTable(args->table))
-        throw InputError("в базе данных " + d->Describe() + " нет таблицы \"" + args->table + "\"");
-      const DbTable t = d->ReadTable(args->table);
-      Json rows = Json::array();
-      for (const auto& r : t.rows) {
-        Json row = Json::object();
-        for (std::size_t k = 0; k < t.columns.size(); ++k) row[t.columns[k].name] = Value(r[k]);
-        rows.push_back(std::move(row));
-      }
-      PrintRows(rows, ctx, std::cout);
-    });
+CLI::App* exp = db->add_subcommand("export", "One table, a row per record, columns in their order");
+exp->add_option("--db", args->db, "SQLite file or postgresql:// address (default $COOLSEL_DB)");
+exp->add_option("--table", args->table, "Table name")->required();
+exp->callback([&ctx, args] {
+  Guarded([&] {
+    auto d = Open(Where(args->db));
+    if (!d->HasTable(args->table))
+      throw InputError("в базе данных " + d->Describe() + " нет таблицы \"" + args->table + "\"");
+    const DbTable t = d->ReadTable(args->table);
+    Json rows = Json::array();
+    for (const auto& r : t.rows) {
+      Json row = Json::object();
+      for (std::size_t k = 0; k < t.columns.size(); ++k) row[t.columns[k].name] = Value(r[k]);
+      rows.push_back(std::move(row));
+    }
+    PrintRows(rows, ctx, std::cout);
   });
+});
 
-  CLI::App* copy = db->add_subcommand("copy", "Copies tables from one database to another (a file to a server, say)");
-  copy->add_option("--from", args->from, "Source: SQLite file or postgresql:// address")->required();
-  copy->add_option("--to", args->to, "Target: SQLite file (created when missing) or postgresql:// address")->required();
-  copy->add_option("--table", args->tables, "Only these tables (default all)");
-  copy->callback([&ctx, args] {
-    Guarded([&] {
-      auto src = Open(args->from);
-      std::vector<std::string> names = args->tables.empty() ? src->Tables() : args->tables;
-      std::vector<DbTable> tables;
-      for (const std::string& name : names) {
-        if (!src->HasTable(name))
-          throw InputError("в базе данных " + src->Describe() + " нет таблицы \"" + name + "\"");
-        tables.push_back(src->ReadTable(name));
-      }
-      auto dst = Open(args->to, true);
-      dst->WriteTables(tables);
-      PrintRows(Summary(*dst), ctx, std::cout);
-    });
+CLI::App* copy = db->add_subcommand("copy", "Copies tables from one database to another (a file to a server, say)");
+copy->add_option("--from", args->from, "Source: SQLite file or postgresql:// address")->required();
+copy->add_option("--to", args->to, "Target: SQLite file (created when missing) or postgresql:// address")->required();
+copy->add_option("--table", args->tables, "Only these tables (default all)");
+copy->callback([&ctx, args] {
+  Guarded([&] {
+    auto src = Open(args->from);
+    std::vector<std::string> names = args->tables.empty() ? src->Tables() : args->tables;
+    std::vector<DbTable> tables;
+    for (const std::string& name : names) {
+      if (!src->HasTable(name))
+        throw InputError("в базе данных " + src->Describe() + " нет таблицы \"" + name + "\"");
+      tables.push_back(src->ReadTable(name));
+    }
+    auto dst = Open(args->to, true);
+    dst->WriteTables(tables);
+    PrintRows(Summary(*dst), ctx, std::cout);
   });
+});
 });
 
 }  // namespace

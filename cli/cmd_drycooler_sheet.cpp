@@ -104,7 +104,8 @@ DCSheetData Prepare(const SheetArgs& a, const Context& ctx) {
   if (r.Code != kCoilOk && !r.Message.empty()) PrintWarnings({r.Message});
   std::optional<double> fanNoise;
   if (r.Rated) fanNoise = ConfiguredDetails(d, in, in.Liquid).FanNoise;
-  else WarnSheetNotRated();
+  else
+    WarnSheetNotRated();
   SetRatedFieldTexts(data, d, fanNoise);
   return data;
 }

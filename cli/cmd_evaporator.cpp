@@ -20,7 +20,7 @@ struct RateArgs {
   DesignSource source;
   EvapConditions cond;
   std::string method = "zone";
-  std::string report;          // "", "short" or "full"
+  std::string report;           // "", "short" or "full"
   std::string language = "ru";  // of the sheet
   bool elements = false;
 };
@@ -30,10 +30,7 @@ Json ElementRows(const STEvProperty& e) {
   for (std::size_t k = 0; k < e.M.size(); ++k)
     for (std::size_t j = 0; j < e.M[k].size(); ++j) {
       const TElement& x = e.M[k][j];
-      rows.push_back(Json{{"pass", k},       {"compartment", j},   {"q", x.q},         {"Margin", x.Margin},
-                          {"Sout", x.Sout},  {"Fout", x.Fout},     {"hin", x.hin},     {"hout", x.hout},
-                          {"Pin", x.Pin},    {"Pout", x.Pout},     {"tRefm", x.tRefm}, {"tLiqIn", x.tLiqIn},
-                          {"tliqout", x.tliqout}, {"DTML", x.DTML}, {"Twall", x.Twall}, {"regim", x.regim}});
+      rows.push_back(Json{{"pass", k}, {"compartment", j}, {"q", x.q}, {"Margin", x.Margin}, {"Sout", x.Sout}, {"Fout", x.Fout}, {"hin", x.hin}, {"hout", x.hout}, {"Pin", x.Pin}, {"Pout", x.Pout}, {"tRefm", x.tRefm}, {"tLiqIn", x.tLiqIn}, {"tliqout", x.tliqout}, {"DTML", x.DTML}, {"Twall", x.Twall}, {"regim", x.regim}});
     }
   return rows;
 }
@@ -44,8 +41,7 @@ void Rate(const RateArgs& a, const Context& ctx) {
 
   STEvProperty e = RateSTEvDesign(design, *setup, a.method);
 
-  Json out{{"Name", e.Main.Name}, {"TypeSTEv", e.Main.TypeSTEv}, {"NPassesX", e.Main.NPassesX},
-           {"NBaffles", e.Main.NBaffles}, {"Ntubex", e.Main.Ntubex}, {"BaffleDistance", e.Main.BaffleDistance}};
+  Json out{{"Name", e.Main.Name}, {"TypeSTEv", e.Main.TypeSTEv}, {"NPassesX", e.Main.NPassesX}, {"NBaffles", e.Main.NBaffles}, {"Ntubex", e.Main.Ntubex}, {"BaffleDistance", e.Main.BaffleDistance}};
   PutInputs(out, *setup);
   PutResults(out, e, a.method);
   if (!setup->warnings.empty()) out["warnings"] = setup->warnings;

@@ -46,9 +46,7 @@ void RateList(const RateListArgs& a, const Context& ctx) {
   std::size_t next = 0;
   for (std::size_t i = 0; i < list.size(); ++i) {
     const MainProperty& d = list[i];
-    Json row{{"Name", d.Name},         {"TypeSTEv", d.TypeSTEv}, {"NPassesX", d.NPassesX},
-             {"CircuitX", d.CircuitX}, {"Ntubex", d.Ntubex},     {"FinEnable", d.FinEnable},
-             {"aktual", d.aktual}};
+    Json row{{"Name", d.Name}, {"TypeSTEv", d.TypeSTEv}, {"NPassesX", d.NPassesX}, {"CircuitX", d.CircuitX}, {"Ntubex", d.Ntubex}, {"FinEnable", d.FinEnable}, {"aktual", d.aktual}};
     if (why[i].empty()) {
       PutResults(row, rated[next++], "zone");
     } else {

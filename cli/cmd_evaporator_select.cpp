@@ -98,9 +98,7 @@ void Select(const SelectArgs& a, const CLI::App& cmd, const Context& ctx) {
   PrintRun(
       list, run, STEvGridRows(list, run, sep), headings,
       [&](const STEvProperty& d) {
-        Json row{{"Name", d.Main.Name},         {"TypeSTEv", d.Main.TypeSTEv}, {"CircuitX", d.Main.CircuitX},
-                 {"DensityTr", d.Main.DensityTr}, {"aktual", d.Main.aktual},   {"Dimentions", d.Main.Dimentions},
-                 {"Price", d.Main.Price},        {"Currency", d.Main.Currency}};
+        Json row{{"Name", d.Main.Name}, {"TypeSTEv", d.Main.TypeSTEv}, {"CircuitX", d.Main.CircuitX}, {"DensityTr", d.Main.DensityTr}, {"aktual", d.Main.aktual}, {"Dimentions", d.Main.Dimentions}, {"Price", d.Main.Price}, {"Currency", d.Main.Currency}};
         PutResults(row, d, "zone");
         return row;
       },

@@ -16,10 +16,7 @@ FanArray LoadFans(const Context& ctx) {
 }
 
 Json Record(const PropFan& f) {
-  return Json{{"FanName", f.FanName},       {"funtype", f.funtype},     {"Voltage", f.Voltage},
-              {"MaxPower", f.MaxPower},     {"MaxCurrent", f.MaxCurrent}, {"Diametr", f.Diametr},
-              {"NoiseLevel", f.NoiseLevel}, {"Pole", f.Pole},           {"Mass", f.Mass},
-              {"Count", f.Count}};
+  return Json{{"FanName", f.FanName}, {"funtype", f.funtype}, {"Voltage", f.Voltage}, {"MaxPower", f.MaxPower}, {"MaxCurrent", f.MaxCurrent}, {"Diametr", f.Diametr}, {"NoiseLevel", f.NoiseLevel}, {"Pole", f.Pole}, {"Mass", f.Mass}, {"Count", f.Count}};
 }
 
 struct CurveArgs {

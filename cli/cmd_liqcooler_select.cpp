@@ -37,10 +37,12 @@ LCFilters Filters(const SelectArgs& a, const LCInputs& in) {
   FillSelectionFilters(f, a, in.DutykW);
   f.Series = Ticks<3>(a.series, "--series", kLCSeriesCodes, kLCSeriesTexts);
   f.Poles = Ticks<6>(a.poles, "--poles", kLCPoleTexts, {"", "", "", "", "", ""});
-  f.Delivery = a.delivery == "fast" ? LCDelivery::Fast : a.delivery == "old" ? LCDelivery::Old : LCDelivery::Standard;
+  f.Delivery = a.delivery == "fast" ? LCDelivery::Fast : a.delivery == "old" ? LCDelivery::Old
+                                                                             : LCDelivery::Standard;
   // The window writes the inlet's pitch on every change of a condition; a value typed into the
   // field afterwards is what "Подбор" reads.
-  f.MinStep = a.finPitchMin ? *a.finPitchMin : a.finPitchByTliq == "yes" ? LCMinFinPitch(in.TLiqIn) : 4;
+  f.MinStep = a.finPitchMin ? *a.finPitchMin : a.finPitchByTliq == "yes" ? LCMinFinPitch(in.TLiqIn)
+                                                                         : 4;
   f.MaxStep = a.finPitchMax;
   return f;
 }

@@ -50,7 +50,8 @@ LCSheetData Prepare(const SheetArgs& a, LCSheetKind kind, const Context& ctx) {
     RateLiqcooler(r, a.rate, ctx);
     // The rest of "Расчет": the pressure drops at the conditions' flow and the fans' sound level.
     if (r.Capacity.Rated) fanNoise = LCConfiguredDetails(r.Design, r.Inputs, r.Inputs.Liquid).FanNoise;
-    else WarnSheetNotRated();
+    else
+      WarnSheetNotRated();
     if (r.Capacity.Code != kCoilOk && !r.Capacity.Message.empty()) PrintWarnings({r.Capacity.Message});
   }
   data.Sep = r.Design.DecimalSeparator;

@@ -134,27 +134,31 @@ void Drawing(const ListArgs& a, const Context& ctx) {
 const bool reg = RegisterCommands(90, [](CLI::App& app, Context& ctx) {
   auto a = std::make_shared<ListArgs>();
   CLI::App* group = app.add_subcommand(
-      "list", "Coil design lists as the design editors edit them: export and import of the grid, sort, delete, "
-              "prices, drawings");
+      "list",
+      "Coil design lists as the design editors edit them: export and import of the grid, sort, delete, "
+      "prices, drawings");
   group->require_subcommand(1);
   group->fallthrough();
-  group->add_option("--family", a->family, "List family: dc (dry coolers), lc (liquid coolers), cn (condensers), "
-                                           "stev (shell-and-tube evaporators)")
+  group->add_option("--family", a->family,
+                    "List family: dc (dry coolers), lc (liquid coolers), cn (condensers), "
+                    "stev (shell-and-tube evaporators)")
       ->required()
       ->check(CLI::IsMember({"dc", "lc", "cn", "stev"}));
   group->add_option("--list", a->list, "The list file (.DCList, .CNList, .STEvList)")->required();
 
   CLI::App* exp = group->add_subcommand(
-      "export", "The editor's grid: a header row with its column captions, one row per design, cells as the "
-                "editor shows them ('.' as decimal point)");
+      "export",
+      "The editor's grid: a header row with its column captions, one row per design, cells as the "
+      "editor shows them ('.' as decimal point)");
   exp->add_option("--format", a->format, "csv (default) or json")->check(CLI::IsMember({"csv", "json"}));
   exp->add_option("--to", a->to, "Write to this file instead of standard output");
   exp->callback([&ctx, a] { Export(*a, ctx); });
 
   CLI::App* imp = group->add_subcommand(
-      "import", "Write a grid exported before (CSV) back into the list as the editor's Save does: rows in list "
-                "order, only the cells that changed; a different row count, a wrong column count or text in a "
-                "number column is refused and the list left as it was");
+      "import",
+      "Write a grid exported before (CSV) back into the list as the editor's Save does: rows in list "
+      "order, only the cells that changed; a different row count, a wrong column count or text in a "
+      "number column is refused and the list left as it was");
   imp->add_option("--from", a->from, "The CSV table")->required();
   imp->callback([&ctx, a] { Import(*a, ctx); });
 

@@ -119,10 +119,7 @@ void CompressorRate(const Context& ctx, const RateArgs& a) {
   in.subcool = a.subcool;
   in.tcond = a.tcond;
   const CalculatorResult r = RunCalculator(in, table);
-  Json out{{"tcond", r.tcond},     {"capacity", r.capacity}, {"power", r.power},
-           {"heat", r.heat},       {"current", r.current},   {"F_sh", r.Fsh},
-           {"F_sc", r.Fsc},        {"refrigerating_effect", r.refrigeratingEffect},
-           {"mass_flow", r.massFlow}, {"cop", r.cop},        {"inside", r.inside}};
+  Json out{{"tcond", r.tcond}, {"capacity", r.capacity}, {"power", r.power}, {"heat", r.heat}, {"current", r.current}, {"F_sh", r.Fsh}, {"F_sc", r.Fsc}, {"refrigerating_effect", r.refrigeratingEffect}, {"mass_flow", r.massFlow}, {"cop", r.cop}, {"inside", r.inside}};
   out["discharge_temp"] = r.dischargeTemp ? Json(*r.dischargeTemp) : Json(nullptr);
   PrintObject(out, ctx, std::cout);
 }
@@ -259,11 +256,13 @@ const bool reg = RegisterCommands(80, [](CLI::App& app, Context& ctx) {
   comp->require_subcommand(1);
   auto ra = std::make_shared<RateArgs>();
   CLI::App* rate = comp->add_subcommand(
-      "rate", "Rate one or two compressor types at an evaporating temperature, at a given condensing temperature "
-              "or balanced against air-cooled condensers at an ambient temperature (the start-page calculator)");
+      "rate",
+      "Rate one or two compressor types at an evaporating temperature, at a given condensing temperature "
+      "or balanced against air-cooled condensers at an ambient temperature (the start-page calculator)");
   rate->add_option("--ref", ra->ref, "Refrigerant")->required()->check(refCheck);
   rate->add_option("--maker", ra->maker, "Compressor data: bock, bitzer, stream (Copeland Stream) polynomials, scroll tables")
-      ->required()->check(makerCheck);
+      ->required()
+      ->check(makerCheck);
   rate->add_option("--level", ra->level, "Temperature level of the scroll tables")->check(levelCheck)->capture_default_str();
   rate->add_option("--compressor", ra->compressor, "Compressor name")->required();
   rate->add_option("--count", ra->count, "Number of compressors")->check(CLI::Range(1, 10))->capture_default_str();
@@ -284,7 +283,8 @@ const bool reg = RegisterCommands(80, [](CLI::App& app, Context& ctx) {
   CLI::App* bal = unit->add_subcommand(
       "balance", "Balance one unit's compressors against its condensers at an ambient temperature and rate it there");
   bal->add_option("--kind", ba->kind, "Unit kind: out condensing units, agr compressor-receiver units, mka racks")
-      ->check(CLI::IsMember({"out", "agr", "mka"}))->capture_default_str();
+      ->check(CLI::IsMember({"out", "agr", "mka"}))
+      ->capture_default_str();
   bal->add_option("--maker", ba->maker, "Compressor maker of the list")->required()->check(makerCheck);
   bal->add_option("--level", ba->level, "Temperature level of the list")->required()->check(levelCheck);
   bal->add_option("--ref", ba->ref, "Refrigerant")->required()->check(refCheck);
@@ -300,15 +300,13 @@ const bool reg = RegisterCommands(80, [](CLI::App& app, Context& ctx) {
   list->add_option("--kind", la->kind, "Unit kind: out, agr, mka, or a chiller type lkma ... lkpc")
       ->check(CLI::IsMember({"out", "agr", "mka", "lkma", "lkmb", "lkmv", "lkmg", "lkpa", "lkpb", "lkpc"}))
       ->capture_default_str();
-  list->add_option("--maker", la->makers, "Compressor makers, comma-separated")->delimiter(',')->check(makerCheck)
-      ->capture_default_str();
-  list->add_option("--level", la->levels, "Temperature levels, comma-separated")->delimiter(',')->check(levelCheck)
-      ->capture_default_str();
+  list->add_option("--maker", la->makers, "Compressor makers, comma-separated")->delimiter(',')->check(makerCheck)->capture_default_str();
+  list->add_option("--level", la->levels, "Temperature levels, comma-separated")->delimiter(',')->check(levelCheck)->capture_default_str();
   list->add_option("--ref", la->ref, "Refrigerant")->check(refCheck)->capture_default_str();
   list->add_option("--exchanger", la->exchanger, "Chillers: exchanger type")
-      ->check(CLI::IsMember({"Все", "Пластинчатый", "Кожухотрубный", "Погружной"}))->capture_default_str();
-  list->add_option("--racks", la->racks, "Racks: compressor counts kept, comma-separated")->delimiter(',')
-      ->check(CLI::Range(2, 5))->capture_default_str();
+      ->check(CLI::IsMember({"Все", "Пластинчатый", "Кожухотрубный", "Погружной"}))
+      ->capture_default_str();
+  list->add_option("--racks", la->racks, "Racks: compressor counts kept, comma-separated")->delimiter(',')->check(CLI::Range(2, 5))->capture_default_str();
   list->callback([&ctx, la] { UnitList(ctx, *la); });
 });
 

@@ -101,91 +101,93 @@ const bool reg = RegisterCommands(25, [](CLI::App& app, Context& ctx) {
   import->add_option("--out", args->out, "Folder for the file (default: Refdata of the data root)");
   import->callback([&ctx, args] {
     TRef ref;
-    std::string error, saved;
-    if (!ref.ReadFromXL(args->file, error)) throw FileError(error);
-    if (!SaveRefrigerant(ref, args->out.empty() ? Folder(ctx) : args->out, saved, error)) throw FileError(error);
-    PrintObject(Json{{"RefName", ref.SatProp.RefName},
-                     {"file", saved},
-                     {"length", ref.SatProp.length},
-                     {"ntables", ref.Prop.ntables},
-                     {"nlines", ref.Prop.nlines}},
-                ctx, std::cout);
-  });
+  std::string error, saved;
+  if (!ref.ReadFromXL(args->file, error)) throw FileError(error);
+  if (!SaveRefrigerant(ref, args->out.empty() ? Folder(ctx) : args->out, saved, error)) throw FileError(error);
+  PrintObject(Json{{"RefName", ref.SatProp.RefName},
+                   {"file", saved},
+                   {"length", ref.SatProp.length},
+                   {"ntables", ref.Prop.ntables},
+                   {"nlines", ref.Prop.nlines}},
+              ctx, std::cout);
+});
 
-  CLI::App* sat = cmd->add_subcommand(
-      "sat", "Saturation properties at a temperature (bubble and dew pressure) or at a pressure (bubble and dew "
-             "temperature)");
-  sat->add_option("--ref", args->ref, "Refrigerant name from 'refrigerant list'")->required();
-  CLI::Option* st = sat->add_option("--t", args->t, "Saturation temperature, C");
-  CLI::Option* sp = sat->add_option("--p", args->p, "Saturation pressure, Pa");
-  st->excludes(sp);
-  sat->callback([&ctx, args] {
-    if (args->t.empty() == args->p.empty()) throw InputError("укажите либо --t, либо --p");
-    const TRef r = Load(ctx, args->ref);
-    Json out{{"RefName", r.SatProp.RefName}};
-    if (!args->t.empty()) {
-      const double t = Number(args->t, "--t");
-      const double pb = r.LiqPressFromT(t), pd = r.VapPressFromT(t);
-      out["t"] = t;
-      out["LiqPressFromT"] = pb;
-      out["VapPressFromT"] = pd;
-      out["EnthalpyBubbleFromT"] = r.EnthalpyBubbleFromT(t);
-      out["EnthalpyDewFromT"] = r.EnthalpyDewFromT(t);
-      SaturationAt(r, pb, pd, out);
-    } else {
-      const double p = Pressure(args->p);
-      out["p"] = p;
-      out["TbubbleFromP"] = r.TbubbleFromP(p);
-      out["TDewFromP"] = r.TDewFromP(p);
-      out["EnthalpyBubbleFromP"] = r.EnthalpyBubbleFromP(p);
-      out["EnthalpyDewFromP"] = r.EnthalpyDewFromP(p);
-      SaturationAt(r, p, p, out);
-    }
-    PrintObject(out, ctx, std::cout);
-  });
-
-  CLI::App* state = cmd->add_subcommand(
-      "state", "A state from pressure and temperature (Enthalpy, Density) or pressure and enthalpy (TFromPH); xVap");
-  state->add_option("--ref", args->ref, "Refrigerant name from 'refrigerant list'")->required();
-  state->add_option("--p", args->p, "Pressure, Pa")->required();
-  CLI::Option* ot = state->add_option("--t", args->t, "Temperature, C");
-  CLI::Option* oh = state->add_option("--h", args->h, "Enthalpy, J/kg");
-  CLI::Option* ox = state->add_option("--x", args->x, "Quality 0..1 at the saturation temperature (with --t)");
-  ot->excludes(oh);
-  ox->needs(ot);
-  state->callback([&ctx, args] {
-    if (args->t.empty() == args->h.empty()) throw InputError("укажите либо --t, либо --h");
+CLI::App* sat = cmd->add_subcommand(
+    "sat",
+    "Saturation properties at a temperature (bubble and dew pressure) or at a pressure (bubble and dew "
+    "temperature)");
+sat->add_option("--ref", args->ref, "Refrigerant name from 'refrigerant list'")->required();
+CLI::Option* st = sat->add_option("--t", args->t, "Saturation temperature, C");
+CLI::Option* sp = sat->add_option("--p", args->p, "Saturation pressure, Pa");
+st->excludes(sp);
+sat->callback([&ctx, args] {
+  if (args->t.empty() == args->p.empty()) throw InputError("укажите либо --t, либо --p");
+  const TRef r = Load(ctx, args->ref);
+  Json out{{"RefName", r.SatProp.RefName}};
+  if (!args->t.empty()) {
+    const double t = Number(args->t, "--t");
+    const double pb = r.LiqPressFromT(t), pd = r.VapPressFromT(t);
+    out["t"] = t;
+    out["LiqPressFromT"] = pb;
+    out["VapPressFromT"] = pd;
+    out["EnthalpyBubbleFromT"] = r.EnthalpyBubbleFromT(t);
+    out["EnthalpyDewFromT"] = r.EnthalpyDewFromT(t);
+    SaturationAt(r, pb, pd, out);
+  } else {
     const double p = Pressure(args->p);
-    double x = 0;
-    if (!args->x.empty()) {
-      x = Number(args->x, "--x");
-      if (x < 0 || x > 1) throw InputError("--x: степень сухости " + args->x + " вне 0…1");
-    }
-    const TRef r = Load(ctx, args->ref);
-    Json out{{"RefName", r.SatProp.RefName}, {"p", p}};
-    if (!args->t.empty()) {
-      const double t = Number(args->t, "--t");
-      out["t"] = t;
-      const double h = r.Enthalpy(t, p, x);
-      out["Enthalpy"] = h;
-      out["x"] = x;
+    out["p"] = p;
+    out["TbubbleFromP"] = r.TbubbleFromP(p);
+    out["TDewFromP"] = r.TDewFromP(p);
+    out["EnthalpyBubbleFromP"] = r.EnthalpyBubbleFromP(p);
+    out["EnthalpyDewFromP"] = r.EnthalpyDewFromP(p);
+    SaturationAt(r, p, p, out);
+  }
+  PrintObject(out, ctx, std::cout);
+});
+
+CLI::App* state = cmd->add_subcommand(
+    "state", "A state from pressure and temperature (Enthalpy, Density) or pressure and enthalpy (TFromPH); xVap");
+state->add_option("--ref", args->ref, "Refrigerant name from 'refrigerant list'")->required();
+state->add_option("--p", args->p, "Pressure, Pa")->required();
+CLI::Option* ot = state->add_option("--t", args->t, "Temperature, C");
+CLI::Option* oh = state->add_option("--h", args->h, "Enthalpy, J/kg");
+CLI::Option* ox = state->add_option("--x", args->x, "Quality 0..1 at the saturation temperature (with --t)");
+ot->excludes(oh);
+ox->needs(ot);
+state->callback([&ctx, args] {
+  if (args->t.empty() == args->h.empty()) throw InputError("укажите либо --t, либо --h");
+  const double p = Pressure(args->p);
+  double x = 0;
+  if (!args->x.empty()) {
+    x = Number(args->x, "--x");
+    if (x < 0 || x > 1) throw InputError("--x: степень сухости " + args->x + " вне 0…1");
+  }
+  const TRef r = Load(ctx, args->ref);
+  Json out{{"RefName", r.SatProp.RefName}, {"p", p}};
+  if (!args->t.empty()) {
+    const double t = Number(args->t, "--t");
+    out["t"] = t;
+    const double h = r.Enthalpy(t, p, x);
+    out["Enthalpy"] = h;
+    out["x"] = x;
+    out["Density"] = r.Density(t, p);
+    out["xVap"] = r.xVap(p, h);
+    out["TFromPH"] = r.TFromPH(p, h);
+  } else {
+    const double h = Number(args->h, "--h");
+    const double t = r.TFromPH(p, h);
+    const double q = r.xVap(p, h);
+    out["h"] = h;
+    out["TFromPH"] = t;
+    out["xVap"] = q;
+    // Inside the dome the isobars cross the phase change: the homogeneous density is the one
+    // that means something there.
+    if (q > 0 && q < 1) out["DensityVapLiqFromP"] = r.DensityVapLiqFromP(p, q);
+    else
       out["Density"] = r.Density(t, p);
-      out["xVap"] = r.xVap(p, h);
-      out["TFromPH"] = r.TFromPH(p, h);
-    } else {
-      const double h = Number(args->h, "--h");
-      const double t = r.TFromPH(p, h);
-      const double q = r.xVap(p, h);
-      out["h"] = h;
-      out["TFromPH"] = t;
-      out["xVap"] = q;
-      // Inside the dome the isobars cross the phase change: the homogeneous density is the one
-      // that means something there.
-      if (q > 0 && q < 1) out["DensityVapLiqFromP"] = r.DensityVapLiqFromP(p, q);
-      else out["Density"] = r.Density(t, p);
-    }
-    PrintObject(out, ctx, std::cout);
-  });
+  }
+  PrintObject(out, ctx, std::cout);
+});
 });
 
 }  // namespace

@@ -49,7 +49,7 @@ double Quality(const std::string& text, const char* what) {
 
 struct StateArgs {
   std::string ref, p, x, g, d, tw, roughness = "0", angle = "0", x2, length = "1", n = "10", bendRadius,
-      bendAngle = "180", finning, fouling = "0";
+                                   bendAngle = "180", finning, fouling = "0";
 };
 
 void RunTwoPhase(const Context& ctx, const StateArgs& a) {
@@ -143,9 +143,7 @@ void RunChart(const Context& ctx, const ChartArgs& a) {
   if (!CheckBoilingChart(ref, in, error)) throw InputError(error);
   const BoilingChart c = ComputeBoilingChart(ref, in);
 
-  Json head{{"ref", a.ref}, {"T", in.T}, {"Tw", in.Tw}, {"massflow", in.massflow}, {"D", in.D}, {"x1", in.x1},
-            {"x2", in.x2}, {"P", c.P}, {"G", c.G}, {"h0", c.h0}, {"h1", c.h1}, {"EditVmin", c.Vmin},
-            {"EditV", c.V}, {"EvapAlphaMean", c.EvapAlphaMean}, {"hx1", c.hx1}, {"hx2", c.hx2}};
+  Json head{{"ref", a.ref}, {"T", in.T}, {"Tw", in.Tw}, {"massflow", in.massflow}, {"D", in.D}, {"x1", in.x1}, {"x2", in.x2}, {"P", c.P}, {"G", c.G}, {"h0", c.h0}, {"h1", c.h1}, {"EditVmin", c.Vmin}, {"EditV", c.V}, {"EvapAlphaMean", c.EvapAlphaMean}, {"hx1", c.hx1}, {"hx2", c.hx2}};
   Json rows = Json::array();
   for (std::size_t i = 0; i < c.points.size(); ++i)
     rows.push_back(Json{{"i", i},

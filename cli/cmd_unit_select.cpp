@@ -13,9 +13,9 @@ namespace coolsel::cli {
 namespace {
 
 const std::map<std::string, MachinePage> kPages{{"units", MachinePage::Units},
-                                                 {"receivers", MachinePage::Receivers},
-                                                 {"racks", MachinePage::Racks},
-                                                 {"chillers", MachinePage::Chillers}};
+                                                {"receivers", MachinePage::Receivers},
+                                                {"racks", MachinePage::Racks},
+                                                {"chillers", MachinePage::Chillers}};
 const std::vector<std::string> kChillerTypes{"lkma", "lkmb", "lkmv", "lkmg", "lkpa", "lkpb", "lkpc"};
 const std::map<std::string, int> kMakers{{"bock", kBock}, {"scroll", kScroll}, {"bitzer", kBitzer}, {"stream", kStream}};
 const std::map<std::string, int> kLevels{{"low", 1}, {"medium", 2}, {"high", 3}};
@@ -99,15 +99,20 @@ const bool reg = RegisterCommands(81, [](CLI::App& app, Context& ctx) {
   CLI::App* unit = app.get_subcommand("unit");
   auto a = std::make_shared<SelectArgs>();
   CLI::App* sel = unit->add_subcommand(
-      "select", "Select units of one page of the machine window: rate the lists at the conditions, sort by capacity "
-                "and propose the unit for the required capacity");
+      "select",
+      "Select units of one page of the machine window: rate the lists at the conditions, sort by capacity "
+      "and propose the unit for the required capacity");
   sel->add_option("--page", a->page, "units (condensing units), receivers (compressor-receiver units), racks, chillers")
-      ->check(CLI::IsMember({"units", "receivers", "racks", "chillers"}))->capture_default_str();
-  sel->add_option("--type", a->type, "Chillers: type lkma, lkmb, lkmv, lkmg (ambient given), lkpa, lkpb, lkpc "
-                                     "(condensing temperature given)")
-      ->check(CLI::IsMember(kChillerTypes))->capture_default_str();
+      ->check(CLI::IsMember({"units", "receivers", "racks", "chillers"}))
+      ->capture_default_str();
+  sel->add_option("--type", a->type,
+                  "Chillers: type lkma, lkmb, lkmv, lkmg (ambient given), lkpa, lkpb, lkpc "
+                  "(condensing temperature given)")
+      ->check(CLI::IsMember(kChillerTypes))
+      ->capture_default_str();
   sel->add_option("--ref", a->ref, "Refrigerant")
-      ->check(CLI::IsMember({"R404A", "R507", "R22", "R407C", "R134a", "R410A"}))->capture_default_str();
+      ->check(CLI::IsMember({"R404A", "R507", "R22", "R407C", "R134a", "R410A"}))
+      ->capture_default_str();
   sel->add_option("--duty", a->duty, "Required capacity, kW (0: no proposal)")->capture_default_str();
   sel->add_option("--tair", a->tair, "Ambient temperature, C, where the page balances the condensers (default 30)");
   sel->add_option("--tcond", a->tcond, "Condensing temperature, C, where the page takes it as given (default 45)");
@@ -118,18 +123,22 @@ const bool reg = RegisterCommands(81, [](CLI::App& app, Context& ctx) {
   sel->add_option("--superheat", a->superheat, "Suction superheat, K")->capture_default_str();
   sel->add_option("--subcool", a->subcool, "Liquid subcooling, K")->capture_default_str();
   sel->add_option("--makers", a->makers, "Compressor makers: bock, scroll, bitzer, stream")
-      ->delimiter(',')->check(CLI::IsMember({"bock", "scroll", "bitzer", "stream"}))->capture_default_str();
+      ->delimiter(',')
+      ->check(CLI::IsMember({"bock", "scroll", "bitzer", "stream"}))
+      ->capture_default_str();
   sel->add_option("--levels", a->levels, "Temperature levels: low, medium, high")
-      ->delimiter(',')->check(CLI::IsMember({"low", "medium", "high"}))->capture_default_str();
+      ->delimiter(',')
+      ->check(CLI::IsMember({"low", "medium", "high"}))
+      ->capture_default_str();
   sel->add_option("--options", a->options, "Option names to choose on every unit that offers them")->delimiter(',');
   sel->add_option("--exchanger", a->exchanger, "Chillers: exchanger type")
-      ->check(CLI::IsMember({"Все", "Пластинчатый", "Кожухотрубный", "Погружной"}))->capture_default_str();
-  sel->add_option("--racks", a->racks, "Racks: compressor counts kept")->delimiter(',')->check(CLI::Range(2, 5))
+      ->check(CLI::IsMember({"Все", "Пластинчатый", "Кожухотрубный", "Погружной"}))
       ->capture_default_str();
+  sel->add_option("--racks", a->racks, "Racks: compressor counts kept")->delimiter(',')->check(CLI::Range(2, 5))->capture_default_str();
   sel->add_option("--min-price", a->minPrice, "Propose the cheapest unit of 95..130 % of the required capacity")
-      ->check(CLI::IsMember({"yes", "no"}))->capture_default_str();
-  sel->add_option("--threads", a->threads, "Rating threads (0: one per core)")->check(CLI::Range(0, 64))
+      ->check(CLI::IsMember({"yes", "no"}))
       ->capture_default_str();
+  sel->add_option("--threads", a->threads, "Rating threads (0: one per core)")->check(CLI::Range(0, 64))->capture_default_str();
   sel->callback([&ctx, a] { UnitSelect(ctx, *a); });
 });
 

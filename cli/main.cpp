@@ -40,8 +40,10 @@ int main(int argc, char** argv) {
   Context ctx;
   if (const char* env = std::getenv("COOLSEL_DATA"); env && *env) ctx.dataRoot = env;
   // A build's "data" beside the program, else the installed shared root.
-  else if (std::string found = coolsel::DefaultDataRoot(coolsel::ProgramFolder()); !found.empty()) ctx.dataRoot = found;
-  else ctx.dataRoot = (coolsel::ProgramFolder() / "data").string();
+  else if (std::string found = coolsel::DefaultDataRoot(coolsel::ProgramFolder()); !found.empty())
+    ctx.dataRoot = found;
+  else
+    ctx.dataRoot = (coolsel::ProgramFolder() / "data").string();
   app.add_option("--data", ctx.dataRoot, "Data root: catalogues, refrigerant tables, drawings")
       ->capture_default_str();
   app.add_option("--format", ctx.format, "Output format")

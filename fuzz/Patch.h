@@ -57,7 +57,8 @@ inline Patched ApplyEdits(std::string base, std::string_view input) {
   bool any = false;
   while (i + 4 <= input.size()) {
     const std::size_t off = (std::size_t(uint8_t(input[i])) | std::size_t(uint8_t(input[i + 1])) << 8 |
-                             std::size_t(uint8_t(input[i + 2])) << 16) % (base.size() + 1);
+                             std::size_t(uint8_t(input[i + 2])) << 16) %
+                            (base.size() + 1);
     std::size_t n = uint8_t(input[i + 3]);
     i += 4;
     if (n > input.size() - i) n = input.size() - i;

@@ -11,9 +11,7 @@ struct Pick {
   UnitKind kind;
   int maker, level;
 };
-constexpr Pick kPicks[8] = {{UnitKind::Out, kBock, 2},   {UnitKind::Out, kScroll, 1}, {UnitKind::Out, kBitzer, 1},
-                            {UnitKind::Agr, kBock, 1},   {UnitKind::Mka, kScroll, 2}, {UnitKind::Mka, kBitzer, 1},
-                            {UnitKind::Lkma, kBock, 2},  {UnitKind::Lkpc, kScroll, 1}};
+constexpr Pick kPicks[8] = {{UnitKind::Out, kBock, 2}, {UnitKind::Out, kScroll, 1}, {UnitKind::Out, kBitzer, 1}, {UnitKind::Agr, kBock, 1}, {UnitKind::Mka, kScroll, 2}, {UnitKind::Mka, kBitzer, 1}, {UnitKind::Lkma, kBock, 2}, {UnitKind::Lkpc, kScroll, 1}};
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -24,8 +24,9 @@ namespace {
 
 constexpr std::size_t kHostile = std::size_t(60) << 20;
 
-const char* kNs = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                  "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+const char* kNs =
+    "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+    "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
 const char* kRelsNs = "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"";
 const char* kRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
 
@@ -70,9 +71,9 @@ bool MakeBook(const std::string& path, const std::string& sheet1File, const std:
                                       "><sheets><sheet name=\"A\" sheetId=\"1\" r:id=\"rId1\"/>"
                                       "<sheet name=\"B\" sheetId=\"2\" r:id=\"rId2\"/></sheets></workbook>";
   static const std::string rels = std::string("<Relationships ") + kRelsNs + "><Relationship Id=\"rId1\" Type=\"" + kRel +
-                                   "worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
-                                   kRel + "worksheet\" Target=\"worksheets/sheet2.xml\"/><Relationship Id=\"rId3\" Type=\"" +
-                                   kRel + "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+                                  "worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" +
+                                  kRel + "worksheet\" Target=\"worksheets/sheet2.xml\"/><Relationship Id=\"rId3\" Type=\"" +
+                                  kRel + "sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
   static const std::string sheet2 = std::string("<worksheet ") + kNs +
                                     "><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>";
   static const std::string strings = std::string("<sst ") + kNs + "><si><t>x</t></si></sst>";
@@ -115,17 +116,18 @@ int Make(const std::string& folder) {
        [&] {
          // 200 000 cells on 2 000 rows: within the budget, so read.
          auto row = std::make_shared<int>(0);
-         return WritePart(part, std::string("<worksheet ") + kNs + "><sheetData>",
-                          [row](std::string& out) {
-                            if (*row == 2000) return false;
-                            for (int k = 0; k < 100; ++k, ++*row) {
-                              out += "<row>";
-                              for (int c = 0; c < 100; ++c) out += "<c><v>1.5</v></c>";
-                              out += "</row>";
-                            }
-                            return true;
-                          },
-                          "</sheetData></worksheet>");
+         return WritePart(
+             part, std::string("<worksheet ") + kNs + "><sheetData>",
+             [row](std::string& out) {
+               if (*row == 2000) return false;
+               for (int k = 0; k < 100; ++k, ++*row) {
+                 out += "<row>";
+                 for (int c = 0; c < 100; ++c) out += "<c><v>1.5</v></c>";
+                 out += "</row>";
+               }
+               return true;
+             },
+             "</sheetData></worksheet>");
        },
        false},
   };

@@ -35,7 +35,11 @@ Channel MakeChannel(const Geometry& g, double smin, double dfrost) {
 }
 
 // The memo slots of Geometry::AirSideMemo.
-enum MemoSlot { kPowFinStep, kPowGap, kPowPitches, kPowAreas, kFinHeight };
+enum MemoSlot { kPowFinStep,
+                kPowGap,
+                kPowPitches,
+                kPowAreas,
+                kFinHeight };
 
 // f() for the arguments a, b, c, from the block's memo when it holds exactly these (bit for bit).
 template <class F>
@@ -63,8 +67,8 @@ double DiagonalPitch(const Geometry& g) {
 // turns negative; that counts as no heat transfer instead of a root of a negative number below.
 double NuLowRe(const Geometry& g, double Re, double Q) {
   const double nu = (0.518 - 0.02315 * Q + 0.000425 * Q * Q - 0.000003 * Q * Q * Q) *
-         (1.36 - 0.24 * Re / 1000) * std::pow(Re, 0.45 + 0.0066 * Q) *
-         std::pow(Q, 0.08 * Re / 1000 - 0.28) * g.CoefAlfa * g.CoefposAlfa;
+                    (1.36 - 0.24 * Re / 1000) * std::pow(Re, 0.45 + 0.0066 * Q) *
+                    std::pow(Q, 0.08 * Re / 1000 - 0.28) * g.CoefAlfa * g.CoefposAlfa;
   return std::max(nu, 0.0);
 }
 

@@ -12,12 +12,12 @@
 namespace coolsel {
 
 struct BoilingChartInputs {
-  double T = 2;            // evaporating temperature, C
-  double Tw = 4;           // wall temperature, C
-  double massflow = 0.027; // refrigerant mass flow through the tube, kg/s
-  double D = 0.0085;       // tube inner diameter, m
-  double x1 = 0.3;         // quality of the velocity shown, and start of the mean coefficient
-  double x2 = 0.99;        // end of the mean coefficient
+  double T = 2;             // evaporating temperature, C
+  double Tw = 4;            // wall temperature, C
+  double massflow = 0.027;  // refrigerant mass flow through the tube, kg/s
+  double D = 0.0085;        // tube inner diameter, m
+  double x1 = 0.3;          // quality of the velocity shown, and start of the mean coefficient
+  double x2 = 0.99;         // end of the mean coefficient
 };
 
 struct BoilingChartPoint {
@@ -27,12 +27,12 @@ struct BoilingChartPoint {
 };
 
 struct BoilingChart {
-  double P = 0;      // saturation pressure at T, Pa
-  double G = 0;      // mass flux, kg/(m2 s)
-  double h0 = 0;     // first saturated-liquid enthalpy of the table
-  double h1 = 0;     // vapour enthalpy at 100 C and P
-  double Vmin = 0;   // stratification threshold velocity, m/s
-  double V = 0;      // homogeneous velocity at x1, m/s
+  double P = 0;                           // saturation pressure at T, Pa
+  double G = 0;                           // mass flux, kg/(m2 s)
+  double h0 = 0;                          // first saturated-liquid enthalpy of the table
+  double h1 = 0;                          // vapour enthalpy at 100 C and P
+  double Vmin = 0;                        // stratification threshold velocity, m/s
+  double V = 0;                           // homogeneous velocity at x1, m/s
   std::vector<BoilingChartPoint> points;  // 101, in ascending enthalpy
   // Mean Chen coefficient between x1 and x2 (5 steps first, as the evaporator model takes it),
   // and the enthalpies of x1 and x2 at P, where the window draws it.

@@ -9,18 +9,18 @@
 namespace coolsel {
 
 struct TFinning {
-  long double Din = 0;               // inner diameter of the smooth tube
-  bool Enable = false;               // the tube is internally finned
-  int32_t FinNum = 0;                // number of inner fins
-  long double FinHeightBefore = 0;   // first fin dimension of the text
-  long double FinHeight = 0;         // fin height
-  long double twist = 0;             // helix angle
-  long double Psirib = 1;            // fin enhancement factor
-  long double PsiSigma = 1;          // surface-tension enhancement factor
-  long double Finover = 0;           // inner surface per metre of tube
-  long double FinDin = 0;            // smooth inner perimeter π·Din
-  long double Efficiency = 1;        // fin efficiency
-  long double RoughRel = 0;          // relative roughness FinHeight/Din
+  long double Din = 0;              // inner diameter of the smooth tube
+  bool Enable = false;              // the tube is internally finned
+  int32_t FinNum = 0;               // number of inner fins
+  long double FinHeightBefore = 0;  // first fin dimension of the text
+  long double FinHeight = 0;        // fin height
+  long double twist = 0;            // helix angle
+  long double Psirib = 1;           // fin enhancement factor
+  long double PsiSigma = 1;         // surface-tension enhancement factor
+  long double Finover = 0;          // inner surface per metre of tube
+  long double FinDin = 0;           // smooth inner perimeter π·Din
+  long double Efficiency = 1;       // fin efficiency
+  long double RoughRel = 0;         // relative roughness FinHeight/Din
 
   // Fills the record from `inFinningRecord` (at most 255 characters are read): five fields,
   // each ended by ";": FinNum (0 when not a whole number); FinHeightBefore and FinHeight in mm

@@ -15,22 +15,22 @@ class BinaryReader;
 class BinaryWriter;
 
 struct Geometry {
-  double Sdx = 0;           // tube pitch in depth, along the air flow
-  double Sfx = 0;           // tube pitch along the front
-  int32_t Nrowsx = 0;       // rows in depth
-  int32_t Ntubex = 0;       // tubes in a row
-  int32_t InCountX = 0;     // circuits fed from the headers
-  double FinLengthx = 0;    // finned length of the tubes
-  double FinStepX = 0;      // fin pitch
-  double DnarX = 0;         // tube outside diameter
-  double WallTickX = 0;     // tube wall thickness
-  double TicknessLamX = 0;  // fin thickness
+  double Sdx = 0;              // tube pitch in depth, along the air flow
+  double Sfx = 0;              // tube pitch along the front
+  int32_t Nrowsx = 0;          // rows in depth
+  int32_t Ntubex = 0;          // tubes in a row
+  int32_t InCountX = 0;        // circuits fed from the headers
+  double FinLengthx = 0;       // finned length of the tubes
+  double FinStepX = 0;         // fin pitch
+  double DnarX = 0;            // tube outside diameter
+  double WallTickX = 0;        // tube wall thickness
+  double TicknessLamX = 0;     // fin thickness
   int32_t Configurationx = 0;  // 0 staggered, 1 in-line
   int32_t LamelTypex = 0;      // 0 plain, 1 wavy, 2 slit
-  double ThermocondTr = 0;  // tube material conductivity, W/(m·K)
-  double ThermocondLam = 0; // fin material conductivity, W/(m·K)
-  double DensityTr = 0;     // kg/m³
-  double DensityLam = 0;    // kg/m³
+  double ThermocondTr = 0;     // tube material conductivity, W/(m·K)
+  double ThermocondLam = 0;    // fin material conductivity, W/(m·K)
+  double DensityTr = 0;        // kg/m³
+  double DensityLam = 0;       // kg/m³
   // Derived factors: every air-side evaluation rewrites them from LamelTypex and Configurationx.
   double CoefAlfa = 0;
   double CoefDP = 0;

@@ -19,7 +19,8 @@ double Velocity(double V, double d) { return V / Area(d); }
 // against a pair of values that keep jumping across a range boundary.
 constexpr int kRoughMaxRounds = 100;
 
-enum class HeaderKind { Dividing, Combining };
+enum class HeaderKind { Dividing,
+                        Combining };
 
 double HeaderZeta(HeaderKind kind, double Re, double L, double Dh, double R, double zetaT) {
   if (Re <= 2500) return 0.5 * FrictionSmooth(Re) * L / Dh;

@@ -10,12 +10,35 @@ namespace {
 
 // Field offsets inside a record.
 enum : std::size_t {
-  kOffSeries = 0, kOffPoles = 256, kOffName = 260, kOffQ404 = 528, kOffQ407C = 536, kOffQ410A = 544,
-  kOffQ134a = 552, kOffQ22 = 560, kOffAirFlow = 568, kOffFans = 576, kOffFanPower = 584,
-  kOffSurface = 592, kOffVolume = 600, kOffNoise = 608, kOffDimensions = 616, kOffConnections = 872,
-  kOffMass = 1128, kOffPrice = 1136, kOffFanDiameter = 1144, kOffCurrent = 1152, kOffVoltage = 1160,
-  kOffFanType = 1168, kOffMaxPressure = 1424, kOffMaxDuct = 1432, kOffQ500 = 1440,
-  kOffAirFlow500 = 1448, kOffDrawing = 1456, kOffAvailability = 2736, kOffCircuits = 2740,
+  kOffSeries = 0,
+  kOffPoles = 256,
+  kOffName = 260,
+  kOffQ404 = 528,
+  kOffQ407C = 536,
+  kOffQ410A = 544,
+  kOffQ134a = 552,
+  kOffQ22 = 560,
+  kOffAirFlow = 568,
+  kOffFans = 576,
+  kOffFanPower = 584,
+  kOffSurface = 592,
+  kOffVolume = 600,
+  kOffNoise = 608,
+  kOffDimensions = 616,
+  kOffConnections = 872,
+  kOffMass = 1128,
+  kOffPrice = 1136,
+  kOffFanDiameter = 1144,
+  kOffCurrent = 1152,
+  kOffVoltage = 1160,
+  kOffFanType = 1168,
+  kOffMaxPressure = 1424,
+  kOffMaxDuct = 1432,
+  kOffQ500 = 1440,
+  kOffAirFlow500 = 1448,
+  kOffDrawing = 1456,
+  kOffAvailability = 2736,
+  kOffCircuits = 2740,
   kOffConnection = 2744
 };
 constexpr int kStringCapacity = 255;
@@ -90,7 +113,8 @@ bool PutText(std::string& image, std::size_t off, const std::string& utf8, int r
 
 bool EncodeRecord(const CondenseModel& m, int index, std::string& image, std::string& error) {
   if (m.Image.size() == kCondenseRecordSize) image = m.Image;
-  else image.assign(kCondenseRecordSize, '\0');
+  else
+    image.assign(kCondenseRecordSize, '\0');
   const std::pair<std::size_t, std::pair<const std::string*, const char*>> texts[] = {
       {kOffSeries, {&m.Series, "серия"}},
       {kOffName, {&m.Name, "модель"}},
@@ -303,7 +327,8 @@ CondenseRun CondenseSelect(const std::vector<CondenseModel>& models, const Conde
   auto cap = [&](int r) { return CondenseCapacity(models[std::size_t(run.Rows[std::size_t(r)])], in); };
   int p;
   if (cap(0) >= in.Duty) p = 0;
-  else if (cap(n - 1) <= in.Duty) p = n - 1;
+  else if (cap(n - 1) <= in.Duty)
+    p = n - 1;
   else {
     p = 0;
     while (p < n && cap(p) < in.Duty) ++p;
@@ -315,7 +340,7 @@ CondenseRun CondenseSelect(const std::vector<CondenseModel>& models, const Conde
     int best = -1;
     for (int r = 0; r < n; ++r) {
       const bool candidate = r >= p || CondenseDTreq(models[std::size_t(run.Rows[std::size_t(r)])], in) <
-                                            in.dT() + in.DtTolerance;
+                                           in.dT() + in.DtTolerance;
       if (candidate && (best < 0 || price(r) <= price(best))) best = r;
     }
     current = best;
@@ -343,7 +368,8 @@ std::vector<std::array<std::string, kCondenseGridColumns>> CondenseGridRows(
     std::string dt = FormatGeneral(Round2(dtreq), sep);
     if (!run.Tolerance) {
       if (dtreq > 21) dt = "Конденсатор мал";
-      else if (dtreq < 7) dt = "Конденсатор велик";
+      else if (dtreq < 7)
+        dt = "Конденсатор велик";
     }
     rows.push_back({m.Name, FormatGeneral(Round2(CondenseCapacity(m, in)), sep), dt,
                     FormatGeneral(Round2(CondenseAirFlow(m, in.Duct)), sep),

@@ -40,32 +40,32 @@ inline constexpr int kCondenseMaxModels = 228;
 
 // One catalogue model (one record of the file).
 struct CondenseModel {
-  std::string Series;       // series code, see kCondenseSeries
-  int32_t Poles = 0;        // fan motor poles: 4, 6, 8 or 12
+  std::string Series;  // series code, see kCondenseSeries
+  int32_t Poles = 0;   // fan motor poles: 4, 6, 8 or 12
   std::string Name;
   // Nominal capacity at 15 K, kW, per refrigerant (the centrifugal series at 200 Pa).
   double Q404 = 0, Q407C = 0, Q410A = 0, Q134a = 0, Q22 = 0;
-  double AirFlow = 0;       // m³/h (centrifugal series: at 200 Pa)
+  double AirFlow = 0;  // m³/h (centrifugal series: at 200 Pa)
   int32_t Fans = 0;
-  double FanPower = 0;      // one fan, W
-  double Surface = 0;       // m²
-  double Volume = 0;        // l
-  double Noise = 0;         // dB(A)
+  double FanPower = 0;  // one fan, W
+  double Surface = 0;   // m²
+  double Volume = 0;    // l
+  double Noise = 0;     // dB(A)
   std::string Dimensions, Connections;
-  double Mass = 0;          // kg
-  double Price = 0;         // list price with VAT, EUR
-  double FanDiameter = 0;   // mm
-  double Current = 0;       // A
-  double Voltage = 0;       // V
+  double Mass = 0;         // kg
+  double Price = 0;        // list price with VAT, EUR
+  double FanDiameter = 0;  // mm
+  double Current = 0;      // A
+  double Voltage = 0;      // V
   std::string FanType;
-  double MaxPressure = 0;   // bar
-  double MaxDuct = 0;       // Pa (centrifugal series)
-  double Q500 = 0;          // R404A/R507 capacity at 500 Pa, kW (centrifugal series)
-  double AirFlow500 = 0;    // m³/h at 500 Pa (centrifugal series)
-  std::string Drawing;      // drawing and picture file name
-  int32_t Availability = 0; // 0 = current model
-  int32_t Circuits = 0;     // 1 or 2
-  int32_t Connection = 0;   // index into kCondenseConnections
+  double MaxPressure = 0;    // bar
+  double MaxDuct = 0;        // Pa (centrifugal series)
+  double Q500 = 0;           // R404A/R507 capacity at 500 Pa, kW (centrifugal series)
+  double AirFlow500 = 0;     // m³/h at 500 Pa (centrifugal series)
+  std::string Drawing;       // drawing and picture file name
+  int32_t Availability = 0;  // 0 = current model
+  int32_t Circuits = 0;      // 1 or 2
+  int32_t Connection = 0;    // index into kCondenseConnections
 
   // The record's bytes as read: reserved bytes and the bytes behind a string's text are written
   // back as they came, so an unchanged catalogue is saved byte for byte. Empty for a new model.
@@ -106,7 +106,11 @@ inline constexpr const char* kCondenseCentrifugal = "QTB";
 int CondenseSeriesIndex(const std::string& code);
 
 // Refrigerant combo box, in its order (index 0..4).
-enum class CondenseRef { R134a, R22, R404a, R407C, R410A };
+enum class CondenseRef { R134a,
+                         R22,
+                         R404a,
+                         R407C,
+                         R410A };
 inline constexpr std::array<const char*, 5> kCondenseRefNames{"R134a", "R22", "R404a/R507", "R407C", "R410A"};
 // The default factor and the highest ambient + ΔTreq for designs of 30/32 and of 42 bar.
 struct CondenseRefLimits {
@@ -123,23 +127,23 @@ inline constexpr std::array<const char*, 4> kCondenseConnectionCodes{"D", "S", "
 
 // The window's fields as read ("Подбор" reads them all; a text that is not a number reads 0).
 struct CondenseInputs {
-  double Duty = 50;      // kW
-  double Ambient = 30;   // °C
-  double Condens = 45;   // °C
+  double Duty = 50;     // kW
+  double Ambient = 30;  // °C
+  double Condens = 45;  // °C
   CondenseRef Ref = CondenseRef::R404a;
   std::array<bool, 5> Series{true, true, true, true, true};
   std::array<bool, 4> Poles{true, true, true, true};
   std::array<bool, 2> Circuits{true, true};
   std::array<bool, 4> Connection{true, false, true, true};
-  bool NoiseLimit = false;  // "Ограничения по шуму"
-  double MaxNoise = 75;     // dB(A)
-  double DtTolerance = 1;   // K
-  double Duct = 200;        // Pa, centrifugal series
-  bool ByDt = false;        // "Учитывать перепад dT": the tolerance selection
-  bool MinPrice = true;     // "По минимальной цене"
-  bool CurrentOnly = true;  // "Только актуальные модели"
+  bool NoiseLimit = false;      // "Ограничения по шуму"
+  double MaxNoise = 75;         // dB(A)
+  double DtTolerance = 1;       // K
+  double Duct = 200;            // Pa, centrifugal series
+  bool ByDt = false;            // "Учитывать перепад dT": the tolerance selection
+  bool MinPrice = true;         // "По минимальной цене"
+  bool CurrentOnly = true;      // "Только актуальные модели"
   bool ToleranceSwitch = true;  // the internal switch, on once the window is shown
-  double Discount = 0;      // %
+  double Discount = 0;          // %
 
   double dT() const { return Condens - Ambient; }
 };
@@ -167,16 +171,28 @@ std::vector<std::string> CondenseRangeMessages(const CondenseInputs& in);
 
 // The filters, in their order; the first one a model fails.
 enum class CondenseFilter {
-  Passed, Series, Factor, Poles, Connection, Circuits, Pressure410, Duct, Noise, Tolerance,
-  AirOut, Range, PressureClass, Availability
+  Passed,
+  Series,
+  Factor,
+  Poles,
+  Connection,
+  Circuits,
+  Pressure410,
+  Duct,
+  Noise,
+  Tolerance,
+  AirOut,
+  Range,
+  PressureClass,
+  Availability
 };
 CondenseFilter CondenseFilterStep(const CondenseModel& m, const CondenseInputs& in, bool tolerance);
 
 // One selection: the suitable models' catalogue positions in grid order and the current row.
 struct CondenseRun {
-  std::vector<int> Rows;  // positions in the catalogue, grid order
-  int Current = -1;       // grid row (0-based) made current; -1 without rows
-  bool Tolerance = false; // the tolerance selection ran (grid headers and the ΔTreq texts differ)
+  std::vector<int> Rows;   // positions in the catalogue, grid order
+  int Current = -1;        // grid row (0-based) made current; -1 without rows
+  bool Tolerance = false;  // the tolerance selection ran (grid headers and the ΔTreq texts differ)
 };
 CondenseRun CondenseSelect(const std::vector<CondenseModel>& models, const CondenseInputs& in);
 

@@ -38,13 +38,13 @@ struct TCondInputs {
 };
 
 struct CondProperty : FanCoilProperty {
-  double LPD = 0;  // refrigerant pressure drop in the tubes, Pa
-  double IPD = 0;  // inlet header and connection, Pa
-  double OPD = 0;  // outlet header and connection, Pa
-  double DiamInColl = 0, DiamOutColl = 0;  // header inner diameters, m
-  double DiamInlet = 0, DiamOutlet = 0;    // connection diameters, m
+  double LPD = 0;                             // refrigerant pressure drop in the tubes, Pa
+  double IPD = 0;                             // inlet header and connection, Pa
+  double OPD = 0;                             // outlet header and connection, Pa
+  double DiamInColl = 0, DiamOutColl = 0;     // header inner diameters, m
+  double DiamInlet = 0, DiamOutlet = 0;       // connection diameters, m
   int32_t InletNumber = 0, OutletNumber = 0;  // connections per coil
-  std::string TypeCN;  // "I" flat
+  std::string TypeCN;                         // "I" flat
   std::string FinningRecord;
   // The list-file record this design was read from, kept so that an unchanged list saves back
   // byte for byte (the format leaves padding and the bytes past each text undefined). Empty for
@@ -135,7 +135,7 @@ struct CondProperty : FanCoilProperty {
   double passlength = 0, lengthSh = 0, lengthCond = 0, lengthSC = 0;
   double DpSh = 0, DPCond = 0, DPSC = 0, LoafDP = 0;
   double AreaSh = 0, AreaCond = 0, AreaSC = 0;  // needed inside areas of the zones, m²
-  int Passes = 0;  // passes of the mass-flow iteration
+  int Passes = 0;                               // passes of the mass-flow iteration
 
  private:
   void SetFinning(const std::string& record);

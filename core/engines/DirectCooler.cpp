@@ -9,13 +9,39 @@ namespace coolsel {
 namespace {
 
 enum : std::size_t {
-  kOffName = 0, kOffCapasity = 104, kOffAirflow = 112, kOffThrow = 120, kOffNumberFans = 128,
-  kOffNoiseLevel = 136, kOffSurfaceArea = 144, kOffInletVolume = 152, kOffPowerDefrost = 160,
-  kOffDimentions = 168, kOffWeight = 272, kOffConnections = 280, kOffCoilType = 381, kOffFinSpacing = 488,
-  kOffTubeDiametr = 496, kOffLocationTube = 597, kOffDimetionBtwnTube = 698, kOffPrice = 800,
-  kOffFunDiametr = 808, kOffVoltage = 816, kOffPoleNumber = 824, kOffFunPower = 832, kOffFunCurrent = 840,
-  kOffFrequency = 848, kOffImageLink = 856, kOffCoolerType = 957, kOffDp = 1064, kOffT0min = 1072,
-  kOffT0max = 1080, kOffCapm80 = 1088, kOffCapm75 = 1096, kOffCapm70 = 1104, kOffCapm65 = 1112,
+  kOffName = 0,
+  kOffCapasity = 104,
+  kOffAirflow = 112,
+  kOffThrow = 120,
+  kOffNumberFans = 128,
+  kOffNoiseLevel = 136,
+  kOffSurfaceArea = 144,
+  kOffInletVolume = 152,
+  kOffPowerDefrost = 160,
+  kOffDimentions = 168,
+  kOffWeight = 272,
+  kOffConnections = 280,
+  kOffCoilType = 381,
+  kOffFinSpacing = 488,
+  kOffTubeDiametr = 496,
+  kOffLocationTube = 597,
+  kOffDimetionBtwnTube = 698,
+  kOffPrice = 800,
+  kOffFunDiametr = 808,
+  kOffVoltage = 816,
+  kOffPoleNumber = 824,
+  kOffFunPower = 832,
+  kOffFunCurrent = 840,
+  kOffFrequency = 848,
+  kOffImageLink = 856,
+  kOffCoolerType = 957,
+  kOffDp = 1064,
+  kOffT0min = 1072,
+  kOffT0max = 1080,
+  kOffCapm80 = 1088,
+  kOffCapm75 = 1096,
+  kOffCapm70 = 1104,
+  kOffCapm65 = 1112,
   kOffCapm60 = 1120
 };
 constexpr int kTxt = 100;
@@ -41,17 +67,28 @@ struct NumberField {
   double Cooler::*Field;
 };
 constexpr NumberField kNumbers[] = {
-    {kOffCapasity, &Cooler::Capasity},       {kOffAirflow, &Cooler::Airflow},
-    {kOffThrow, &Cooler::Throw},             {kOffNoiseLevel, &Cooler::NoiseLevel},
-    {kOffSurfaceArea, &Cooler::SurfaceArea}, {kOffInletVolume, &Cooler::InletVolume},
-    {kOffPowerDefrost, &Cooler::PowerDefrost}, {kOffWeight, &Cooler::Weight},
-    {kOffFinSpacing, &Cooler::FinSpacing},   {kOffPrice, &Cooler::Price},
-    {kOffFunDiametr, &Cooler::FunDiametr},   {kOffVoltage, &Cooler::Voltage},
-    {kOffFunPower, &Cooler::FunPower},       {kOffFunCurrent, &Cooler::FunCurrent},
-    {kOffFrequency, &Cooler::Frequency},     {kOffDp, &Cooler::Dp},
-    {kOffT0min, &Cooler::t0min},             {kOffT0max, &Cooler::t0max},
-    {kOffCapm80, &Cooler::Capm80},           {kOffCapm75, &Cooler::Capm75},
-    {kOffCapm70, &Cooler::Capm70},           {kOffCapm65, &Cooler::Capm65},
+    {kOffCapasity, &Cooler::Capasity},
+    {kOffAirflow, &Cooler::Airflow},
+    {kOffThrow, &Cooler::Throw},
+    {kOffNoiseLevel, &Cooler::NoiseLevel},
+    {kOffSurfaceArea, &Cooler::SurfaceArea},
+    {kOffInletVolume, &Cooler::InletVolume},
+    {kOffPowerDefrost, &Cooler::PowerDefrost},
+    {kOffWeight, &Cooler::Weight},
+    {kOffFinSpacing, &Cooler::FinSpacing},
+    {kOffPrice, &Cooler::Price},
+    {kOffFunDiametr, &Cooler::FunDiametr},
+    {kOffVoltage, &Cooler::Voltage},
+    {kOffFunPower, &Cooler::FunPower},
+    {kOffFunCurrent, &Cooler::FunCurrent},
+    {kOffFrequency, &Cooler::Frequency},
+    {kOffDp, &Cooler::Dp},
+    {kOffT0min, &Cooler::t0min},
+    {kOffT0max, &Cooler::t0max},
+    {kOffCapm80, &Cooler::Capm80},
+    {kOffCapm75, &Cooler::Capm75},
+    {kOffCapm70, &Cooler::Capm70},
+    {kOffCapm65, &Cooler::Capm65},
     {kOffCapm60, &Cooler::Capm60},
 };
 struct IntField {
@@ -293,8 +330,10 @@ double DeltaTfromNumber(const Cooler& c, const CoolerInputs& in) {
     x = u + (t - u) / (ft - fu) * (q - fu);
     const double fx = F(x);
     if (fx > q) t = x;
-    else if (fx < q) u = x;
-    else t = u = x;
+    else if (fx < q)
+      u = x;
+    else
+      t = u = x;
   }
   return x;
 }
@@ -335,11 +374,13 @@ CoolerSelection CoolerSelect(CoolersMass& coolers, const CoolerInputs& in, char 
       c.Capasity = (in.Tair - in.Tevap) * cap / 8 * 1000;
       row[1] = g(std::nearbyint(c.Capasity));
       const double d = in.QRequired / (cap * 1000) * 8;
-      row[2] = d > 20 ? "мал" : d >= 4 ? g(std::round(d * 100) / 100) : "велик";
+      row[2] = d > 20 ? "мал" : d >= 4 ? g(std::round(d * 100) / 100)
+                                       : "велик";
     } else {
       row[1] = g(std::nearbyint(c.Capasity * s.CapFactor));
       const double d = DeltaTfromNumber(c, in);
-      row[2] = d == 100 ? "мал" : d >= 4 ? g(std::round(d * 10) / 10) : "велик";
+      row[2] = d == 100 ? "мал" : d >= 4 ? g(std::round(d * 10) / 10)
+                                         : "велик";
     }
     row[3] = g(c.Airflow);
     row[4] = g(fam == CoolerFamily::BlastFreezer ? c.Dp : c.Throw);
@@ -389,7 +430,8 @@ TTechar CoolerTechTable(const CoolersMass& coolers, const CoolerInputs& in, cons
   set(13, "Перепад между температурами в камере и кипения, К", s.Grid[std::size_t(pos)][2]);
   set(14, "Расход воздуха через Воздухоохладитель, куб.м/ч", g(c.Airflow));
   if (blast) set(15, "Макс. сопр. давления по воздуху, Па", g(c.Dp));
-  else set(15, "Длина струи,м", g(c.Throw));
+  else
+    set(15, "Длина струи,м", g(c.Throw));
   set(16, "Количество Вентиляторов", std::to_string(c.NumberFans));
   set(17, "Уровень шума на расстояние 3 м, дБа", g(c.NoiseLevel));
   set(18, "Площадь поверхности, кв.м", g(c.SurfaceArea));

@@ -37,31 +37,31 @@ inline constexpr int kCoolerMaxRecords = 100000;
 
 // One catalogue model, the `Cooler` record.
 struct Cooler {
-  std::string Name;             // a name containing "стар": no longer offered
-  double Capasity = 0;          // rated capacity, W
-  double Airflow = 0;           // m³/h
-  double Throw = 0;             // m
+  std::string Name;     // a name containing "стар": no longer offered
+  double Capasity = 0;  // rated capacity, W
+  double Airflow = 0;   // m³/h
+  double Throw = 0;     // m
   int32_t NumberFans = 0;
-  double NoiseLevel = 0;        // dB(A) at 3 m
-  double SurfaceArea = 0;       // m²
-  double InletVolume = 0;       // l
-  double PowerDefrost = 0;      // W
+  double NoiseLevel = 0;    // dB(A) at 3 m
+  double SurfaceArea = 0;   // m²
+  double InletVolume = 0;   // l
+  double PowerDefrost = 0;  // W
   std::string Dimentions;
-  double Weight = 0;            // kg
+  double Weight = 0;  // kg
   std::string Connections, CoilType;
-  double FinSpacing = 0;        // mm
+  double FinSpacing = 0;  // mm
   std::string TubeDiametr, LocationTube, DimetionBtwnTube;
-  double Price = 0;             // EUR
-  double FunDiametr = 0;        // mm
-  double Voltage = 0;           // V
+  double Price = 0;       // EUR
+  double FunDiametr = 0;  // mm
+  double Voltage = 0;     // V
   int32_t PoleNumber = 0;
-  double FunPower = 0;          // one fan, W
-  double FunCurrent = 0;        // one fan, A
-  double Frequency = 0;         // rpm
-  std::string ImageLink;        // drawing, relative to "DirectCoolers\"
-  std::string CoolerType;       // series code
-  double Dp = 0;                // maximum air-side pressure drop, Pa (blast freezers)
-  double t0min = 0, t0max = 0;  // permitted evaporating range, °C
+  double FunPower = 0;                                                // one fan, W
+  double FunCurrent = 0;                                              // one fan, A
+  double Frequency = 0;                                               // rpm
+  std::string ImageLink;                                              // drawing, relative to "DirectCoolers\"
+  std::string CoolerType;                                             // series code
+  double Dp = 0;                                                      // maximum air-side pressure drop, Pa (blast freezers)
+  double t0min = 0, t0max = 0;                                        // permitted evaporating range, °C
   double Capm80 = 0, Capm75 = 0, Capm70 = 0, Capm65 = 0, Capm60 = 0;  // R23: kW at 8 K
 
   // The record's bytes as read (padding and the bytes behind a text kept for a byte-exact save);
@@ -85,10 +85,12 @@ bool WriteCoolerTable(const std::string& lengthPath, const std::string& tablePat
 
 // --- Series, refrigerants, fin pitches ---
 
-enum class CoolerFamily { Standard, BlastFreezer, R23 };
+enum class CoolerFamily { Standard,
+                          BlastFreezer,
+                          R23 };
 struct CoolerSeries {
   const char* Code;
-  const char* Item;         // the check-list text
+  const char* Item;  // the check-list text
   CoolerFamily Family;
   const char* Description;  // data-root path
   bool Checked;             // checked when the window is shown
@@ -107,11 +109,23 @@ inline constexpr std::array<CoolerSeries, kCoolerSeriesCount> kCoolerSeries{{
     {"JNX-TR", "JNX-TR - с трубками из нерж. стали", CoolerFamily::Standard,
      "DirectCoolers/Descriptions/JNX-TR.pdf", true},
 }};
-enum CoolerSeriesIndex { kNKW = 0, kNKP, kWXT, kRZM, kNKY, kNKV, kVYH, kJNX };
+enum CoolerSeriesIndex { kNKW = 0,
+                         kNKP,
+                         kWXT,
+                         kRZM,
+                         kNKY,
+                         kNKV,
+                         kVYH,
+                         kJNX };
 // Family of a record by its series code (anything not blast-freezer or R23 rates as standard).
 CoolerFamily CoolerFamilyOf(const Cooler& c);
 
-enum class CoolerRef { R404a, R134a, R22, R410A, R407C, R23 };
+enum class CoolerRef { R404a,
+                       R134a,
+                       R22,
+                       R410A,
+                       R407C,
+                       R23 };
 inline constexpr std::array<const char*, 6> kCoolerRefNames{"R404a", "R134a", "R22", "R410A", "R407C", "R23"};
 inline constexpr std::array<const char*, 6> kCoolerFinTexts{"4", "5", "6", "7", "10", "12"};
 inline constexpr std::array<double, 6> kCoolerFins{4, 5, 6, 7, 10, 12};
@@ -123,10 +137,10 @@ struct CoolerInputs {
   CoolerRef Ref = CoolerRef::R404a;
   std::array<bool, kCoolerSeriesCount> Series{true, true, true, false, false, true, false, true};
   std::array<bool, 6> Fins{true, true, true, true, true, true};
-  bool MinPrice = true;                    // "По min цене"
-  double BandMin = 90, BandMax = 150;      // % of the duty
-  bool CurrentOnly = true;                 // "Только актуальные модели"
-  bool T0Limits = true;                    // "Ограничения по Ткип"
+  bool MinPrice = true;                // "По min цене"
+  double BandMin = 90, BandMax = 150;  // % of the duty
+  bool CurrentOnly = true;             // "Только актуальные модели"
+  bool T0Limits = true;                // "Ограничения по Ткип"
 };
 
 // --- Factors ---
@@ -163,11 +177,11 @@ std::array<std::string, kCoolerGridColumns> CoolerGridHeaders(const char* column
 
 // One selection: the listed records in list order, the grid, the factor and the proposed row.
 struct CoolerSelection {
-  std::vector<int> Rows;  // positions in the catalogue (`CoolerList`)
+  std::vector<int> Rows;                                          // positions in the catalogue (`CoolerList`)
   std::vector<std::array<std::string, kCoolerGridColumns>> Grid;  // one per row (column 8 empty
                                                                   // with the limits on)
   double CapFactor = 1;
-  int Current = -1;       // list position of the proposal; -1 without rows
+  int Current = -1;  // list position of the proposal; -1 without rows
 };
 // `CheckType`, `CapFactor`, `FloodTable` (sorts by the records' Capasity, then writes the R23
 // capacity at the entered conditions into those records) and `CheckLine`. The inputs must have

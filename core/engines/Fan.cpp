@@ -66,8 +66,10 @@ bool NonFinite(const PropFan& f, std::string& field, std::size_t& off) {
     }
   }
   const std::tuple<const char*, double, std::size_t> figures[] = {
-      {"MaxPower", f.MaxPower, kOffMaxPower}, {"MaxCurrent", f.MaxCurrent, kOffMaxCurrent},
-      {"Diametr", f.Diametr, kOffDiametr},    {"NoiseLevel", f.NoiseLevel, kOffNoise},
+      {"MaxPower", f.MaxPower, kOffMaxPower},
+      {"MaxCurrent", f.MaxCurrent, kOffMaxCurrent},
+      {"Diametr", f.Diametr, kOffDiametr},
+      {"NoiseLevel", f.NoiseLevel, kOffNoise},
       {"Mass", f.Mass, kOffMass}};
   for (const auto& [name, v, at] : figures)
     if (!std::isfinite(v)) {

@@ -20,8 +20,8 @@ inline constexpr int kFanMaxPoints = 101;
 inline constexpr int kFanTextCapacity = 100;
 
 struct PropFan {
-  mass Dp{};     // static pressure of curve point i, Pa
-  mass VFlow{};  // air volume flow of curve point i, m³/h (ascending for a valid curve)
+  mass Dp{};            // static pressure of curve point i, Pa
+  mass VFlow{};         // air volume flow of curve point i, m³/h (ascending for a valid curve)
   std::string FanName;  // UTF-8 in memory, Windows-1251 in the file
   std::string funtype;
   double MaxPower = 0;    // input power, kW

@@ -39,7 +39,8 @@ enum CoilStatus : int32_t {
 };
 
 // Air flow methods (`AirMethod`).
-enum AirFlowMethod : int32_t { kAirFlowGiven = 0, kAirFlowFans = 1 };
+enum AirFlowMethod : int32_t { kAirFlowGiven = 0,
+                               kAirFlowFans = 1 };
 
 inline constexpr const char* kMsgFansTooWeak =
     "Слишком высокое сопротивление теплообменной решетки для выбранных типа и количества "

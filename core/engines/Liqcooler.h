@@ -28,10 +28,10 @@ struct LiqcoolerProperty : LiquidCoilIn<LCInputs> {
   double Humidityoutlet = 0;     // and of the leaving air
   double lostwatermassCoil = 0;  // condensate of the unit, kg/s
   std::string TypeDC;
-  std::string SeriaDC;        // catalogue series: "PT", "ZKH", "WTN"
-  double DefrostPower = 0;    // defrost heaters, kW
-  double StreamLenght = 0;    // air jet length to 0.5 m/s, m
-  double DefrostPrice = 0;    // the heaters' part of Price, euro
+  std::string SeriaDC;      // catalogue series: "PT", "ZKH", "WTN"
+  double DefrostPower = 0;  // defrost heaters, kW
+  double StreamLenght = 0;  // air jet length to 0.5 m/s, m
+  double DefrostPrice = 0;  // the heaters' part of Price, euro
   double c1 = 0, c2 = 0;
   int32_t i1 = 0;
   // The list-file record this design was read from (see DrycoolerProperty::ListImage); empty for

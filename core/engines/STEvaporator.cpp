@@ -619,7 +619,8 @@ bool STEvProperty::initM() {
   for (int k = 0; k < passes; ++k)
     for (int j = 0; j < comps; ++j) {
       TElement& e = M[std::size_t(k)][std::size_t(j)];
-      e.lt = j == 0 ? Main.FirstBaffleDistance : j == Main.NBaffles ? Main.LastBaffleDistance : Main.BaffleDistance;
+      e.lt = j == 0 ? Main.FirstBaffleDistance : j == Main.NBaffles ? Main.LastBaffleDistance
+                                                                    : Main.BaffleDistance;
       e.Ntube = Main.Ntubex / passes;
       e.Sout = e.Ntube * kPi * D * e.lt;
       e.Sin = e.Ntube * kPi * Din * e.lt;
@@ -843,8 +844,9 @@ void STEvProperty::MSolve() {
       if (!std::isfinite(x.Fout)) {
         // Where the refrigerant, warmed by its own pressure drop, is not colder than the liquid, no
         // surface is enough: the margin does not exist.
-        Fail(2, "Теплообмен невозможен в части элементов: температура хладагента не ниже температуры жидкости "
-                "(велики потери давления по хладагенту или мал температурный напор)");
+        Fail(2,
+             "Теплообмен невозможен в части элементов: температура хладагента не ниже температуры жидкости "
+             "(велики потери давления по хладагенту или мал температурный напор)");
         break;
       }
   LPD = LiqDP();

@@ -28,17 +28,17 @@ namespace coolsel {
 
 // The operating conditions of one rating (the evaporator window's initial values as defaults).
 struct STEvInputs {
-  double Duty = 1000000;           // required capacity, W
-  double TEvapDew = 2;             // evaporating dew temperature at the outlet, °C
-  double tCond = 45;               // condensing temperature, °C
-  double tsc = 1;                  // subcooling before the expansion valve, K
-  double tsh = 5;                  // superheat at the outlet, K
-  double tLiqIn = 12, tLiqOut = 7; // liquid, °C
+  double Duty = 1000000;              // required capacity, W
+  double TEvapDew = 2;                // evaporating dew temperature at the outlet, °C
+  double tCond = 45;                  // condensing temperature, °C
+  double tsc = 1;                     // subcooling before the expansion valve, K
+  double tsh = 5;                     // superheat at the outlet, K
+  double tLiqIn = 12, tLiqOut = 7;    // liquid, °C
   double VolFlowLiqIn = 20.0 / 3600;  // liquid volume flow at the inlet temperature, m³/s
-  double Percentage = 0;           // liquid concentration, %
-  double Foulingliq = 0.43e-4;     // m²·K/W
-  double FoulingRef = 0.43e-4;     // m²·K/W
-  double MassFlow = 0;             // refrigerant mass flow as the window shows it, kg/s (not read)
+  double Percentage = 0;              // liquid concentration, %
+  double Foulingliq = 0.43e-4;        // m²·K/W
+  double FoulingRef = 0.43e-4;        // m²·K/W
+  double MassFlow = 0;                // refrigerant mass flow as the window shows it, kg/s (not read)
   int32_t AlfaEvCalculateMethod = 0;  // 1: boiling coefficient averaged over the quality (Chen)
 };
 
@@ -50,16 +50,16 @@ struct MainProperty {
   double Sdx = 0.011285, Sfx = 0.013;  // pitch in depth (across the rows), along the front, m
   int32_t Ntubex = 684, NRowsx = 30, NPassesX = 2, CircuitX = 2;
   double TubeLength = 3.57, DnarX = 0.009525, WallTickX = 0.0005;  // m
-  int32_t Configurationx = 0;  // 0 staggered, 1 in-line
+  int32_t Configurationx = 0;                                      // 0 staggered, 1 in-line
   double FirstBaffleDistance = 0.349, LastBaffleDistance = 0.309;  // m
   int32_t NBaffles = 21;
-  double BaffleDistance = 0.1456;  // m
-  double BaffleCut = 0.3;          // baffle window height / shell diameter
+  double BaffleDistance = 0.1456;                                                         // m
+  double BaffleCut = 0.3;                                                                 // baffle window height / shell diameter
   double DiamNozzles = 0.002, DiamRefin = 0.04, DiamRefOut = 0.1, DiamLiqInOutlet = 0.2;  // m
   int32_t LiqInletNumber = 1;
-  double ThermocondTr = 385, DensityTr = 8900;       // tubes, W/(m·K), kg/m³
-  double ThermocondShell = 52, DensityShell = 7859;  // shell material
-  double ShellDensity = 0;  // read by the mass; the window never fills it
+  double ThermocondTr = 385, DensityTr = 8900;                                  // tubes, W/(m·K), kg/m³
+  double ThermocondShell = 52, DensityShell = 7859;                             // shell material
+  double ShellDensity = 0;                                                      // read by the mass; the window never fills it
   double ShellDiameter = 0.426, ShellWallThickness = 0.01, ShellLength = 3.86;  // m
   double CoefAlfa = 0, CoefDP = 0, CoefposAlfa = 0, CoefPosDp = 0;
   bool FinEnable = false;
@@ -105,11 +105,11 @@ class STEvProperty;
 
 // One element of the grid: one tube pass inside one baffle compartment.
 struct TElement {
-  double q0 = 0, q = 0;  // initial and assigned heat, W
-  double lt = 0;         // compartment length, m
-  int32_t Ntube = 0;     // tubes per pass
-  double Sout = 0, Sin = 0;  // outside and inside tube surface, m²
-  double Fout = 0, Fin = 0;  // surfaces needed, m²
+  double q0 = 0, q = 0;              // initial and assigned heat, W
+  double lt = 0;                     // compartment length, m
+  int32_t Ntube = 0;                 // tubes per pass
+  double Sout = 0, Sin = 0;          // outside and inside tube surface, m²
+  double Fout = 0, Fin = 0;          // surfaces needed, m²
   double hin = 0, hout = 0, dh = 0;  // J/kg
   double dp = 0, Pin = 0, Pout = 0;  // Pa
   double tRefin = 0, tRefout = 0, tRefm = 0;
@@ -124,7 +124,7 @@ struct TElement {
   double ntubeEkv = 0, DhAlong = 0, FliveAlong = 0, ThermocondTr = 0;
   int32_t NtubesAlong = 0, Ntubex = 0;
   double WallTickX = 0, FoulingLiq = 0;
-  double Margin = 0;  // %
+  double Margin = 0;       // %
   double hs = 0, hss = 0;  // saturated liquid and vapour enthalpies at the mean pressure
   int32_t regim = 0;
 
@@ -161,14 +161,14 @@ class STEvProperty {
   // Results of the last rating.
   double DensityLiqAv = 0, HeatCapacityLiqAv = 0, DinViscLiqAv = 0, ThermoCondLiqAv = 0;
   double PressStart = 0, tStart = 0, tm = 0, DTDP = 0;
-  double Capacity = 0;  // W; after MSolve what the bundle could transfer at the redistributed duty
-  double Margin = 0;    // %
+  double Capacity = 0;                      // W; after MSolve what the bundle could transfer at the redistributed duty
+  double Margin = 0;                        // %
   double MassflowRef = 0, MassflowLiq = 0;  // kg/s
   double VolFlowAverage = 0, ReLiqAv = 0;
   double wRefOut = 0, wRefIn = 0, wRefStrat = 0, wLiqM = 0;  // m/s
-  double RefPD = 0, HPD = 0, LPD = 0;  // Pa
-  double AlfaR = 0, AlfaL = 0;         // W/(m²·K)
-  double massCalculate = 0;            // kg
+  double RefPD = 0, HPD = 0, LPD = 0;                        // Pa
+  double AlfaR = 0, AlfaL = 0;                               // W/(m²·K)
+  double massCalculate = 0;                                  // kg
   double EfficiencyRib = 1, SinRelative = 1;
   double LiqVolFlow = 0, SecRes = 0, AREA = 0;
   bool enable = false;

@@ -10,8 +10,12 @@ namespace coolsel {
 
 bool ParseMachineRef(const std::string& text, MachineRef& out) {
   static const std::pair<const char*, MachineRef> names[] = {
-      {"R404A", MachineRef::R404A}, {"R507", MachineRef::R507},   {"R22", MachineRef::R22},
-      {"R407C", MachineRef::R407C}, {"R134a", MachineRef::R134a}, {"R410A", MachineRef::R410A}};
+      {"R404A", MachineRef::R404A},
+      {"R507", MachineRef::R507},
+      {"R22", MachineRef::R22},
+      {"R407C", MachineRef::R407C},
+      {"R134a", MachineRef::R134a},
+      {"R410A", MachineRef::R410A}};
   for (auto& [n, r] : names)
     if (text == n) {
       out = r;
@@ -73,11 +77,15 @@ std::optional<ScrollPair> ScrollFiles(MachineRef r, int level) {
       if (level == 1) return pair("zf.dat");
       if (level == 2) return pair(".dat");
       return std::nullopt;
-    case MachineRef::R22: return pair(std::string(level == 1 ? "zf" : level == 2 ? "zb" : "zr") + "22.dat");
+    case MachineRef::R22: return pair(std::string(level == 1 ? "zf" : level == 2 ? "zb"
+                                                                                 : "zr") +
+                                      "22.dat");
     case MachineRef::R407C:
       if (level == 1) return std::nullopt;
       return pair(std::string(level == 2 ? "zb" : "zr") + "407c.dat");
-    case MachineRef::R134a: return pair(std::string(level == 1 ? "zf" : level == 2 ? "zb" : "zr") + "134a.dat");
+    case MachineRef::R134a: return pair(std::string(level == 1 ? "zf" : level == 2 ? "zb"
+                                                                                   : "zr") +
+                                        "134a.dat");
     case MachineRef::R410A:
       if (level == 3) return pair("zp410a.dat");
       return std::nullopt;
@@ -240,9 +248,15 @@ struct KindInfo {
   const char* table;
 };
 constexpr KindInfo kKinds[] = {
-    {UnitKind::Out, "out", "out"},    {UnitKind::Agr, "agr", "agr"},    {UnitKind::Mka, "mka", "mka"},
-    {UnitKind::Lkma, "lkma", "lkma"}, {UnitKind::Lkmb, "lkmb", "lkmb"}, {UnitKind::Lkmv, "lkmv", "lkmv"},
-    {UnitKind::Lkmg, "lkmg", "lkmg"}, {UnitKind::Lkpa, "lkpa", "lkpa"}, {UnitKind::Lkpb, "lkpb", "lkpb"},
+    {UnitKind::Out, "out", "out"},
+    {UnitKind::Agr, "agr", "agr"},
+    {UnitKind::Mka, "mka", "mka"},
+    {UnitKind::Lkma, "lkma", "lkma"},
+    {UnitKind::Lkmb, "lkmb", "lkmb"},
+    {UnitKind::Lkmv, "lkmv", "lkmv"},
+    {UnitKind::Lkmg, "lkmg", "lkmg"},
+    {UnitKind::Lkpa, "lkpa", "lkpa"},
+    {UnitKind::Lkpb, "lkpb", "lkpb"},
     {UnitKind::Lkpc, "lkpc", "lkpd"}};
 
 const KindInfo& Info(UnitKind k) {

@@ -30,7 +30,12 @@
 namespace coolsel {
 
 // The refrigerant choice of the machine window.
-enum class MachineRef { R404A, R507, R22, R407C, R134a, R410A };
+enum class MachineRef { R404A,
+                        R507,
+                        R22,
+                        R407C,
+                        R134a,
+                        R410A };
 // "R404A" ... from the command line and the window; false for another text.
 bool ParseMachineRef(const std::string& text, MachineRef& out);
 // Polynomial block 0..3 (R404A/R507 share block 0); -1 for R410A, which has none.
@@ -44,7 +49,10 @@ std::string ListRefSuffix(MachineRef r);
 
 // Makers 1 Bock, 2 Copeland Scroll (tabulated), 3 Bitzer, 4 Copeland Stream; levels 1 low,
 // 2 medium, 3 high.
-enum Maker { kBock = 1, kScroll = 2, kBitzer = 3, kStream = 4 };
+enum Maker { kBock = 1,
+             kScroll = 2,
+             kBitzer = 3,
+             kStream = 4 };
 // "bock.dat", "", "bitzer.dat", "dwmcopeland.dat".
 std::string PolyFileName(int maker);
 // The mass/catalogue pair of the tabulated compressors for a level, or nullopt where there is none.
@@ -88,8 +96,8 @@ struct AgrUnit {
   std::array<std::string, 11> optionName, optionPrice;
   std::array<uint8_t, 11> optionChosen{};
   double delta = 0;
-  Envelope lim;  // xlim1, ylim1 .. xlim6, ylim6
-  CompressorLinks p;  // p1 (data) and p2 (catalogue)
+  Envelope lim;        // xlim1, ylim1 .. xlim6, ylim6
+  CompressorLinks p;   // p1 (data) and p2 (catalogue)
   uint8_t method = 1;  // 0 tabulated, 1 polynomial
   int32_t layer = 0, agrtype = 0;
   bool HasCondenser() const { return indconder > 0 && ncondensator > 0; }
@@ -99,7 +107,7 @@ struct AgrUnit {
 struct RatingConditions {
   MachineRef ref = MachineRef::R404A;
   double superheat = 10, subcool = 0;
-  double Fsh = 1, Fsc = 1;  // SuperheatFactor with subcooling 0 and with the user's subcooling
+  double Fsh = 1, Fsc = 1;                 // SuperheatFactor with subcooling 0 and with the user's subcooling
   const MachineRefTable* table = nullptr;  // needed only by the cycle heat of Bitzer units
 };
 
@@ -128,10 +136,19 @@ class agregat {
 };
 
 // --- unit lists ---
-enum class UnitKind { Out, Agr, Mka, Lkma, Lkmb, Lkmv, Lkmg, Lkpa, Lkpb, Lkpc };
+enum class UnitKind { Out,
+                      Agr,
+                      Mka,
+                      Lkma,
+                      Lkmb,
+                      Lkmv,
+                      Lkmg,
+                      Lkpa,
+                      Lkpb,
+                      Lkpc };
 bool ParseUnitKind(const std::string& text, UnitKind& out);
-std::string KindPrefix(UnitKind k);     // file name prefix: "out", "agr", "mka", "lkma" ...
-std::string KindTable(UnitKind k);      // technical-data table: the prefix, "lkpd" for "lkpc"
+std::string KindPrefix(UnitKind k);  // file name prefix: "out", "agr", "mka", "lkma" ...
+std::string KindTable(UnitKind k);   // technical-data table: the prefix, "lkpd" for "lkpc"
 bool IsChiller(UnitKind k);
 // agrdata/<prefix><maker part><level part><refrigerant part>, relative to the machine folder.
 std::string UnitListName(UnitKind k, int maker, int level, MachineRef r);
@@ -140,11 +157,11 @@ inline constexpr int kMaxUnits = 1000;
 
 struct UnitListQuery {
   UnitKind kind = UnitKind::Out;
-  std::vector<int> levels{1, 2, 3};       // in load order
-  std::vector<int> makers{1, 2, 3, 4};    // in load order
+  std::vector<int> levels{1, 2, 3};     // in load order
+  std::vector<int> makers{1, 2, 3, 4};  // in load order
   MachineRef ref = MachineRef::R404A;
-  std::string exchanger = "Все";          // chillers: "Все", "Пластинчатый", "Кожухотрубный", "Погружной"
-  std::set<int> racks{2, 3, 4, 5};        // racks: the compressor counts kept
+  std::string exchanger = "Все";    // chillers: "Все", "Пластинчатый", "Кожухотрубный", "Погружной"
+  std::set<int> racks{2, 3, 4, 5};  // racks: the compressor counts kept
 };
 struct UnitListResult {
   int count = 0;
@@ -166,8 +183,8 @@ double ChillerDelta(const std::string& unitName);
 struct CalculatorInput {
   MachineRef ref = MachineRef::R404A;
   int maker = kBock;
-  CompressorLinks data;     // the maker's file (tabulated: the level's pair)
-  int compressor = 0;       // record (polynomial) or catalogue entry (tabulated), 1-based
+  CompressorLinks data;  // the maker's file (tabulated: the level's pair)
+  int compressor = 0;    // record (polynomial) or catalogue entry (tabulated), 1-based
   int count = 1;
   int compressor2 = 0, count2 = 0;
   double tevap = -25, superheat = 10, subcool = 0;

@@ -28,7 +28,11 @@ inline constexpr const char* kBasketTypeReceiver = "Компрессорно-р�
 
 class Basket {
  public:
-  enum Column { kType, kModel, kQty, kPrice, kAmount };
+  enum Column { kType,
+                kModel,
+                kQty,
+                kPrice,
+                kAmount };
   static constexpr int kColumns = 5;
   // "Тип оборудования", "Модель", "Кол-во", "Цена", "Стоимость".
   static const std::array<const char*, kColumns>& Headings();

@@ -13,9 +13,15 @@
 
 namespace coolsel {
 
-enum class ChillerLiquid { Water, Ethylene, Propylene };  // "Вода", "Этиленгликоль", "Пропиленгликоль"
+enum class ChillerLiquid { Water,
+                           Ethylene,
+                           Propylene };  // "Вода", "Этиленгликоль", "Пропиленгликоль"
 // "кг/сек", "кг/ч" (mass) and "л/сек", "л/час", "куб.м/ч" (volume).
-enum class ChillerFlowUnit { KgPerS, KgPerH, LPerS, LPerH, M3PerH };
+enum class ChillerFlowUnit { KgPerS,
+                             KgPerH,
+                             LPerS,
+                             LPerH,
+                             M3PerH };
 // Exchanger types of the window in combo order: "Пластинчатый", "Кожухотрубный", "Погружной", "Все".
 inline constexpr int kExchangerAll = 3;
 
@@ -39,12 +45,12 @@ struct ChillerLiquidInput {
   double margin = 0;         // from ExchangerMargin; 0 before any exchanger choice
 };
 struct ChillerLiquidResult {
-  bool complete = false;      // false: kMissingData
-  double capacity = 0;        // kW
-  double massFlow = 0;        // kg/s
-  double concentration = 0;   // as used (clamped)
+  bool complete = false;     // false: kMissingData
+  double capacity = 0;       // kW
+  double massFlow = 0;       // kg/s
+  double concentration = 0;  // as used (clamped)
   GlycolProperties props;
-  bool freezes = false;       // t_out − margin below the freezing point: kFreezingWarning
+  bool freezes = false;  // t_out − margin below the freezing point: kFreezingWarning
 };
 inline constexpr const char* kMissingData = "Введите пожалуйста все данные";
 inline constexpr const char* kFreezingWarning = "Температура кипения ниже точки замерзания жидкости!!!";

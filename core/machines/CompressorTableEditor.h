@@ -36,7 +36,9 @@ struct PolyFitPoints {
 // The four coefficient sets in the order of a record: "c", "cw", "ci", "mo".
 struct PolySets {
   PolySet c{}, cw{}, ci{}, mo{};
-  PolySet& at(int s) { return s == 0 ? c : s == 1 ? cw : s == 2 ? ci : mo; }
+  PolySet& at(int s) { return s == 0 ? c : s == 1 ? cw
+                                       : s == 2   ? ci
+                                                  : mo; }
   const PolySet& at(int s) const { return const_cast<PolySets*>(this)->at(s); }
 };
 

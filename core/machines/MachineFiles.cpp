@@ -199,9 +199,9 @@ ReadStatus ReadTableFile(const std::string& path, Table500& out, std::string& er
 
 // --- Comprprop ---
 namespace {
-constexpr std::size_t kCatPosition = 100 * 51;                      // 5100
-constexpr std::size_t kCatCount = kCatPosition + 100 * 4;           // 5500
-constexpr std::size_t kCatLimits = kCatCount + 4;                   // 5504: x1[100], y1[100], ...
+constexpr std::size_t kCatPosition = 100 * 51;             // 5100
+constexpr std::size_t kCatCount = kCatPosition + 100 * 4;  // 5500
+constexpr std::size_t kCatLimits = kCatCount + 4;          // 5504: x1[100], y1[100], ...
 std::size_t CatLimit(int vertex, bool y, int i) {
   return kCatLimits + (std::size_t(vertex) * 2 + (y ? 1 : 0)) * 800 + std::size_t(i) * 8;
 }
@@ -253,12 +253,12 @@ std::string EncodeCatalogue(const Comprprop& c) {
 
 // --- Condenserprop ---
 namespace {
-constexpr std::size_t kCnCapacity = 100 * 51 + 4;            // 5104 (4 bytes of padding before)
-constexpr std::size_t kCnNumfuns = kCnCapacity + 800;        // 5904
-constexpr std::size_t kCnFunsCurrent = kCnNumfuns + 400;     // 6304
-constexpr std::size_t kCnFunsCap = kCnFunsCurrent + 800;     // 7104
-constexpr std::size_t kCnCount = kCnFunsCap + 800;           // 7904
-constexpr std::size_t kCnPol = kCnCount + 4;                 // 7908 .. 13008
+constexpr std::size_t kCnCapacity = 100 * 51 + 4;         // 5104 (4 bytes of padding before)
+constexpr std::size_t kCnNumfuns = kCnCapacity + 800;     // 5904
+constexpr std::size_t kCnFunsCurrent = kCnNumfuns + 400;  // 6304
+constexpr std::size_t kCnFunsCap = kCnFunsCurrent + 800;  // 7104
+constexpr std::size_t kCnCount = kCnFunsCap + 800;        // 7904
+constexpr std::size_t kCnPol = kCnCount + 4;              // 7908 .. 13008
 }  // namespace
 
 int Condenserprop::Find(const std::string& condenserName) const {

@@ -45,13 +45,13 @@ bool InsideEnvelope(const Envelope& e, double to, double tc);
 
 // --- Compressor polynomial files "bock.dat", "bitzer.dat", "dwmcopeland.dat" ---
 inline constexpr std::size_t kPolyRecordSize = 472;
-inline constexpr int kPolyRecords = 150;  // per refrigerant block
-inline constexpr int kPolyBlocks = 4;     // R404A/R507, R22, R407C, R134a
+inline constexpr int kPolyRecords = 150;                                                    // per refrigerant block
+inline constexpr int kPolyBlocks = 4;                                                       // R404A/R507, R22, R407C, R134a
 inline constexpr std::size_t kPolyFileSize = kPolyRecordSize * kPolyRecords * kPolyBlocks;  // 283 200
-inline constexpr int kPolyNameCapacity = 55;  // 56-byte field; the editor writes at most 50
+inline constexpr int kPolyNameCapacity = 55;                                                // 56-byte field; the editor writes at most 50
 
 struct CompressorPolyRecord {
-  std::string name;  // empty: a free slot
+  std::string name;               // empty: a free slot
   PolySet c{}, cw{}, ci{}, mo{};  // capacity kW, power kW, current A, the fourth set (absent: c1 = 0)
   Envelope env;
 };

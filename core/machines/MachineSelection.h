@@ -38,7 +38,10 @@
 namespace coolsel {
 
 // The four list pages of the machine window.
-enum class MachinePage { Units, Receivers, Racks, Chillers };
+enum class MachinePage { Units,
+                         Receivers,
+                         Racks,
+                         Chillers };
 
 // The chiller types of the chillers page, in combo order 0..6: "ЛКМА" ... "ЛКПВ(низкотемпературные)".
 const std::array<const char*, 7>& ChillerTypeNames();
@@ -50,44 +53,44 @@ bool PageComputesCondensing(MachinePage page, int chillerType);
 
 struct MachineSelectionInput {
   MachinePage page = MachinePage::Units;
-  int chillerType = 0;            // 0..6, chillers page
-  double duty = 0;                // required capacity, kW; 0 = no proposal
-  double tair = 30;               // ambient, C (read where the page computes tc)
-  double tcond = 45;              // condensing, C (read where the page takes it as entered)
-  double tevap = -25;             // evaporating, C
-  bool useEvaporating = false;    // chillers: "Использовать температуру кипения"
-  double tLiquidOut = 7;          // chillers without it: leaving liquid temperature, C
+  int chillerType = 0;          // 0..6, chillers page
+  double duty = 0;              // required capacity, kW; 0 = no proposal
+  double tair = 30;             // ambient, C (read where the page computes tc)
+  double tcond = 45;            // condensing, C (read where the page takes it as entered)
+  double tevap = -25;           // evaporating, C
+  bool useEvaporating = false;  // chillers: "Использовать температуру кипения"
+  double tLiquidOut = 7;        // chillers without it: leaving liquid temperature, C
   double superheat = 10, subcool = 0;
-  std::vector<int> makers{kBock};      // checked makers 1..4, in load order
-  std::vector<int> levels{1};          // enabled levels 1..3, in load order
+  std::vector<int> makers{kBock};  // checked makers 1..4, in load order
+  std::vector<int> levels{1};      // enabled levels 1..3, in load order
   MachineRef ref = MachineRef::R404A;
-  std::string exchanger = "Все";       // chillers
-  std::set<int> racks{2, 3, 4, 5};     // racks page: compressor counts kept
-  bool minPrice = false;               // "По минимальной цене"
-  char decimalSeparator = '.';         // of the shown numbers and of the locale the prices are read in
-  int threads = 0;                     // rating workers, 0 = one per core
+  std::string exchanger = "Все";    // chillers
+  std::set<int> racks{2, 3, 4, 5};  // racks page: compressor counts kept
+  bool minPrice = false;            // "По минимальной цене"
+  char decimalSeparator = '.';      // of the shown numbers and of the locale the prices are read in
+  int threads = 0;                  // rating workers, 0 = one per core
 };
 
 // One list row as the grid shows it, plus what the window and the chart need of it.
 struct MachineRow {
-  int unit = 0;                   // unit number in state.units
-  std::string name;               // cell: name with the option suffix
+  int unit = 0;                                          // unit number in state.units
+  std::string name;                                      // cell: name with the option suffix
   std::optional<double> capacity, power, heat, current;  // rounded to 0.01; empty outside the envelope
-  double price = 0;               // unit price plus chosen options, rounded to 0.01
-  std::string priceText;          // cell
-  double to = 0, tc = 0;          // the operating point of the pass
+  double price = 0;                                      // unit price plus chosen options, rounded to 0.01
+  std::string priceText;                                 // cell
+  double to = 0, tc = 0;                                 // the operating point of the pass
   bool inside = false;
 };
 
 struct MachineSelectionResult {
   std::array<std::string, 6> headings;  // "Агрегат" (chillers "Холодильная установка"), "Холод-сть, кВт", ...
-  std::vector<MachineRow> rows;          // ascending capacity
-  int total = 0;                         // number of units loaded
-  std::string totalText;                 // "Всего установок:" with the number
-  int proposed = -1;                     // row, -1 for none (no duty, or no rows)
-  std::string modelLabel;                // name cell of the proposed row ("" for none)
-  std::string emptyMessage;              // "Установок с заданными характеристиками нет." when no rows
-  bool anyFile = false;                  // a list file of the combination exists (else the result pages are hidden)
+  std::vector<MachineRow> rows;         // ascending capacity
+  int total = 0;                        // number of units loaded
+  std::string totalText;                // "Всего установок:" with the number
+  int proposed = -1;                    // row, -1 for none (no duty, or no rows)
+  std::string modelLabel;               // name cell of the proposed row ("" for none)
+  std::string emptyMessage;             // "Установок с заданными характеристиками нет." when no rows
+  bool anyFile = false;                 // a list file of the combination exists (else the result pages are hidden)
   double Fsh = 1, Fsc = 1;
 };
 
@@ -100,7 +103,7 @@ class MachineSelectionState {
   agregat units;                                 // the last pass's units; their option flags live here
   std::shared_ptr<const MachineRefTable> table;  // the refrigerant table of the last pass
   MachineRef tableRef = MachineRef::R404A;
-  MachineSelectionInput last;                    // the input of the last pass
+  MachineSelectionInput last;  // the input of the last pass
 
   // LoadAllCompressorData for `ref` into `data` (the window calls it on a page or refrigerant
   // change; a pass calls it when the refrigerant differs from the loaded one).
@@ -163,15 +166,15 @@ struct ChartLine {
 };
 // The application chart in the paint box's pixels.
 struct ApplicationChart {
-  double xMin = -80, xMax = 30;            // evaporating temperature range, C
-  double yTop = 0;                         // y5 + 5, the top of the vertical grid lines, C
-  std::array<ChartPoint, 6> polygon{};     // the envelope, vertices 1..6
-  ChartPoint fillSeed;                     // 10 px above vertex 2
-  std::vector<ChartLine> gridLines;        // horizontal 10..80 C, then vertical x_min..x_max
-  ChartPoint point;                        // operating point (centre of the square)
+  double xMin = -80, xMax = 30;         // evaporating temperature range, C
+  double yTop = 0;                      // y5 + 5, the top of the vertical grid lines, C
+  std::array<ChartPoint, 6> polygon{};  // the envelope, vertices 1..6
+  ChartPoint fillSeed;                  // 10 px above vertex 2
+  std::vector<ChartLine> gridLines;     // horizontal 10..80 C, then vertical x_min..x_max
+  ChartPoint point;                     // operating point (centre of the square)
   double squareSize = 10;
-  bool outside = false;                    // draw kOutsideText at (40, 40)
-  double y5 = 50;                          // condensing/ambient coordinate of vertex 5, C
+  bool outside = false;  // draw kOutsideText at (40, 40)
+  double y5 = 50;        // condensing/ambient coordinate of vertex 5, C
   // x: 35 + (t - xMin)*320/(xMax - xMin); y: 250 - t*200/(y5 - 10).
   double PixelX(double t) const;
   double PixelY(double t) const;
@@ -190,13 +193,13 @@ struct TechDataRow {
 
 struct UnitDetails {
   std::string modelLabel;
-  std::optional<double> chillerEvaporating;  // chillers without "Использовать температуру кипения": t_out - delta, whole
-  std::optional<double> condensing;          // units with condensers: tc at the ambient, rounded to 0.01
+  std::optional<double> chillerEvaporating;                          // chillers without "Использовать температуру кипения": t_out - delta, whole
+  std::optional<double> condensing;                                  // units with condensers: tc at the ambient, rounded to 0.01
   std::string picturePath, drawingPath, scopePath, descriptionPath;  // placeholders when the file is missing
-  bool drawingIsPicture = false;             // no drawing: the placeholder picture is shown instead
+  bool drawingIsPicture = false;                                     // no drawing: the placeholder picture is shown instead
   std::vector<OptionCell> options;
-  std::vector<TechDataRow> techData;         // headings "Характеристика", "Значение"
-  std::string techDataError;                 // the database's message, when it could not be read
+  std::vector<TechDataRow> techData;  // headings "Характеристика", "Значение"
+  std::string techDataError;          // the database's message, when it could not be read
   ApplicationChart chart;
 };
 

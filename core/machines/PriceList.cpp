@@ -90,8 +90,10 @@ std::optional<int> PriceListNumber(UnitKind kind, int level, int maker, MachineR
         n = out[l][m];
       } else if (maker == kScroll) {
         if (ref == MachineRef::R410A) n = 27;
-        else if (ref == MachineRef::R407C || ref == MachineRef::R22) n = 25;
-        else if (ref == MachineRef::R134a) n = 26;
+        else if (ref == MachineRef::R407C || ref == MachineRef::R22)
+          n = 25;
+        else if (ref == MachineRef::R134a)
+          n = 26;
       }
       break;
     default: {
@@ -102,9 +104,12 @@ std::optional<int> PriceListNumber(UnitKind kind, int level, int maker, MachineR
         int byMaker[4];
       };
       static constexpr Row chillers[] = {
-          {UnitKind::Lkma, 3, {15, 16, X, X}}, {UnitKind::Lkmb, 3, {17, 18, X, X}},
-          {UnitKind::Lkmv, 3, {X, 19, X, X}},  {UnitKind::Lkmg, 3, {X, 20, X, X}},
-          {UnitKind::Lkpa, 3, {29, 28, 31, 30}}, {UnitKind::Lkpb, 2, {33, 32, 35, 34}},
+          {UnitKind::Lkma, 3, {15, 16, X, X}},
+          {UnitKind::Lkmb, 3, {17, 18, X, X}},
+          {UnitKind::Lkmv, 3, {X, 19, X, X}},
+          {UnitKind::Lkmg, 3, {X, 20, X, X}},
+          {UnitKind::Lkpa, 3, {29, 28, 31, 30}},
+          {UnitKind::Lkpb, 2, {33, 32, 35, 34}},
           {UnitKind::Lkpc, 1, {37, 36, X, 38}}};
       for (const Row& r : chillers)
         if (r.kind == kind && r.level == level) n = r.byMaker[m];

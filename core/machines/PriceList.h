@@ -25,8 +25,8 @@ inline constexpr std::size_t kPriceFileSize = kPriceRecordSize * kPriceRecords; 
 inline constexpr int kPriceOptions = 11;
 
 struct PriceRecord {
-  std::string name;   // at most 100 characters
-  std::string price;  // euro as text, at most 100 characters
+  std::string name;                                // at most 100 characters
+  std::string price;                               // euro as text, at most 100 characters
   std::array<std::string, kPriceOptions> options;  // at most 101 characters each
 };
 

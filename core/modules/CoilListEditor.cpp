@@ -212,8 +212,10 @@ class FamilyEditor final : public CoilListEditor {
         [&](auto p) -> std::string {
           using V = std::remove_cvref_t<decltype(d.*p)>;
           if constexpr (std::is_same_v<V, std::string>) return d.*p;
-          else if constexpr (std::is_same_v<V, double>) return FormatNumber(col, d.*p);
-          else return std::to_string(d.*p);
+          else if constexpr (std::is_same_v<V, double>)
+            return FormatNumber(col, d.*p);
+          else
+            return std::to_string(d.*p);
         },
         Fields()[col].field);
   }
@@ -223,8 +225,10 @@ class FamilyEditor final : public CoilListEditor {
         [&](auto p) {
           using V = std::remove_cvref_t<decltype(d.*p)>;
           if constexpr (std::is_same_v<V, std::string>) d.*p = ListFileText(text);
-          else if constexpr (std::is_same_v<V, double>) d.*p = ReadNumber(col, text);
-          else d.*p = ReadInteger(col, text);
+          else if constexpr (std::is_same_v<V, double>)
+            d.*p = ReadNumber(col, text);
+          else
+            d.*p = ReadInteger(col, text);
         },
         Fields()[col].field);
   }

@@ -30,9 +30,15 @@
 
 namespace coolsel {
 
-enum class EditorFamily { DC, LC, CN, STEv };
+enum class EditorFamily { DC,
+                          LC,
+                          CN,
+                          STEv };
 
-enum class CellKind { Text, Fixed, Millimetre, Integer };
+enum class CellKind { Text,
+                      Fixed,
+                      Millimetre,
+                      Integer };
 
 struct EditorColumn {
   const char* header;
@@ -45,19 +51,19 @@ struct EditorColumn {
 // What differs between the four editors.
 struct EditorFamilyInfo {
   EditorFamily family;
-  const char* code;           // "dc", "lc", "cn", "stev"
-  const char* registryName;   // "dclisteditor", ...
-  const char* windowClass;    // "TEditCoils", ...
-  const char* caption;        // the window caption
-  const char* familyFolder;   // "DryCoolers": drawing links are relative to it
-  const char* listFolder;     // the open and save dialogs' folder below the data root
-  const char* extension;      // the save filter and default extension
-  const char* priceButton;    // the multiply button's caption
+  const char* code;          // "dc", "lc", "cn", "stev"
+  const char* registryName;  // "dclisteditor", ...
+  const char* windowClass;   // "TEditCoils", ...
+  const char* caption;       // the window caption
+  const char* familyFolder;  // "DryCoolers": drawing links are relative to it
+  const char* listFolder;    // the open and save dialogs' folder below the data root
+  const char* extension;     // the save filter and default extension
+  const char* priceButton;   // the multiply button's caption
   int priceColumn;
   int drawingColumn;
-  int gridColumns;            // columns of the window's grid (the evaporator's has two unused)
+  int gridColumns;  // columns of the window's grid (the evaporator's has two unused)
   bool hasSort;
-  bool deleteKeepsEdits;      // delete shifts the grid rows instead of refilling them
+  bool deleteKeepsEdits;  // delete shifts the grid rows instead of refilling them
 };
 
 const EditorFamilyInfo& EditorInfo(EditorFamily f);

@@ -224,7 +224,8 @@ TTechar CNTechTable(const CondProperty& d, const CNInputs& in, const CNTableText
   ResultTechLines(table, 18, d, d.LPD, d.IPD, in.DutykW, f);
   SetTechLine(table, 24, "Уровень шума, дБа", f.Fixed(d.NoiseLevel, 2));
   SetTechLine(table, 25, "Тип охладителя",
-              d.TypeCN == "I" ? "Плоский" : d.TypeCN == "V" ? "V - образный" : "");
+              d.TypeCN == "I" ? "Плоский" : d.TypeCN == "V" ? "V - образный"
+                                                            : "");
   UnitTechLines(table, 26, d, d.InletVolume(), f);
   SetTechLine(table, 32, "Цена, евро", f.Fixed(d.Price, 0));
   SetTechLine(table, 34, "ВЕНТИЛЯТОР", "");

@@ -44,8 +44,8 @@ namespace coolsel {
 // vapour 80 °C into a 45 °C dew temperature, 1 K subcooling; 20 kg/s, 100 kW; fouling
 // 0,1 · 0.0001 m²·K/W on both sides; the block and header sizes of the configuration tab.
 struct CNInputs : TCondInputs {
-  double DutykW = 100;          // required duty, kW
-  Geometry CNGeom = DefaultGeometry();  // block of the configured design
+  double DutykW = 100;                           // required duty, kW
+  Geometry CNGeom = DefaultGeometry();           // block of the configured design
   double InCollDiam = 0.08, InletDiam = 0.08;    // inlet header and connection, m
   double OutCollDiam = 0.08, OutletDiam = 0.08;  // outlet header and connection, m
   int32_t InletNumbers = 1, OutletNumber = 1;
@@ -82,7 +82,8 @@ double CNCondPressure(const TRef& ref, double tCondDew);
 double CNDeltaH(const TRef& ref, double tVapIn, double tCondDew);
 
 // The quantity the window derives from the other with the refrigerant's Δh.
-enum class CNDerived { MassFlow, Duty };
+enum class CNDerived { MassFlow,
+                       Duty };
 // The derived value in its field's unit (kg/s or kW); none when the mass flow cannot be derived
 // (the vapour inlet not above the dew temperature).
 std::optional<double> CNDerivedValue(const CNInputs& in, CNDerived which, const TRef& ref);
@@ -105,7 +106,7 @@ inline constexpr std::array<const char*, 5> kCNPoleTexts{"4", "6", "8", "12", "E
 struct CNFilters : SelectionFilters {
   bool Flat = true, VShaped = true;                         // types "I" and "V"
   std::array<bool, 5> Poles{true, true, true, true, true};  // 4, 6, 8, 12 poles, EC
-  bool ShortDelivery = true;  // "короткий": designs with aktual 0 or 4 are skipped
+  bool ShortDelivery = true;                                // "короткий": designs with aktual 0 or 4 are skipped
 
   CNFilters() {
     NoiseMax = 72;
@@ -189,10 +190,10 @@ CondProperty InsertCondenser(const CNConfiguration& c, const CNInputs& in, const
 
 // The single rating ("Расчет") of a configured design, with what the window shows.
 struct CNSingleResult {
-  bool Rated = false;    // false: the fans cannot move the air (nothing else is filled)
-  double AirFlow = 0;    // m³/s
-  double Pressure = 0;   // condensing pressure, Pa
-  double APD = 0;        // per coil at the inlet air, Pa
+  bool Rated = false;   // false: the fans cannot move the air (nothing else is filled)
+  double AirFlow = 0;   // m³/s
+  double Pressure = 0;  // condensing pressure, Pa
+  double APD = 0;       // per coil at the inlet air, Pa
   double Mass = 0, Volume_l = 0, Area = 0;
   // Saturated liquid (bubble line) and vapour (dew line) at the condensing pressure.
   double LiqDensity = 0, LiqHeatCapacity = 0, LiqDynVisc_mPas = 0, LiqTermCond = 0;

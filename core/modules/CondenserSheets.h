@@ -17,14 +17,16 @@
 
 namespace coolsel {
 
-enum class CNSheetKind { Table, Working, Customer };
+enum class CNSheetKind { Table,
+                         Working,
+                         Customer };
 
 // What the window holds when it prints (the field texts of CoilSheetFields; for the table, the
 // lines of its technical grid).
 struct CNSheetData : CoilSheetFields {
-  CondProperty Design;   // the configured design after its rating (working, customer)
-  CNInputs Inputs;       // the conditions
-  std::string RefName;   // the refrigerant as the combo names it
+  CondProperty Design;  // the configured design after its rating (working, customer)
+  CNInputs Inputs;      // the conditions
+  std::string RefName;  // the refrigerant as the combo names it
 };
 
 // The title of the customer sheet.

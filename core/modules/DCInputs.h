@@ -15,16 +15,16 @@
 namespace coolsel {
 
 struct DCInputs : LiquidCoilConditions {
-  double TLiqOut = 40;             // °C
-  double VolFlow = 20.0 / 3600;    // liquid, m³/s
-  double Duty = 100000;            // required, W
-  double CollDiam = 0.08;          // header diameter of the configured design, m
-  double NozzleDiam = 0.08;        // connection diameter, m
-  int32_t Inlets = 1;              // connection pairs
+  double TLiqOut = 40;                      // °C
+  double VolFlow = 20.0 / 3600;             // liquid, m³/s
+  double Duty = 100000;                     // required, W
+  double CollDiam = 0.08;                   // header diameter of the configured design, m
+  double NozzleDiam = 0.08;                 // connection diameter, m
+  int32_t Inlets = 1;                       // connection pairs
   Geometry DesignGeom = DefaultGeometry();  // block of the configured design
-  double DutykW = 100;             // required duty, kW
-  TLiquid Liquid;                  // the chosen liquid (the window's; ratings may use their own)
-  TFan CurrentFan;                 // the chosen fan
+  double DutykW = 100;                      // required duty, kW
+  TLiquid Liquid;                           // the chosen liquid (the window's; ratings may use their own)
+  TFan CurrentFan;                          // the chosen fan
 
   DCInputs() {
     TAir = 30;

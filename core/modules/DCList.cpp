@@ -38,12 +38,25 @@ struct RecordWriter {
 const char* NonFiniteField(const DrycoolerProperty& d) {
   const Geometry& g = d.Geom;
   const std::pair<const char*, double> fields[] = {
-      {"Sdx", g.Sdx}, {"Sfx", g.Sfx}, {"FinLengthx", g.FinLengthx}, {"FinStepX", g.FinStepX},
-      {"DnarX", g.DnarX}, {"WallTickX", g.WallTickX}, {"TicknessLamX", g.TicknessLamX},
-      {"ThermocondTr", g.ThermocondTr}, {"ThermocondLam", g.ThermocondLam}, {"DensityTr", g.DensityTr},
-      {"DensityLam", g.DensityLam}, {"CoilPower", d.CoilPower}, {"AirFlowx", d.AirFlowx},
-      {"Price", d.Price}, {"massadd1", d.massadd1}, {"massadd2", d.massadd2},
-      {"NoiseLevel", d.NoiseLevel}, {"DiamColl", d.DiamColl}, {"DiamInOutlet", d.DiamInOutlet},
+      {"Sdx", g.Sdx},
+      {"Sfx", g.Sfx},
+      {"FinLengthx", g.FinLengthx},
+      {"FinStepX", g.FinStepX},
+      {"DnarX", g.DnarX},
+      {"WallTickX", g.WallTickX},
+      {"TicknessLamX", g.TicknessLamX},
+      {"ThermocondTr", g.ThermocondTr},
+      {"ThermocondLam", g.ThermocondLam},
+      {"DensityTr", g.DensityTr},
+      {"DensityLam", g.DensityLam},
+      {"CoilPower", d.CoilPower},
+      {"AirFlowx", d.AirFlowx},
+      {"Price", d.Price},
+      {"massadd1", d.massadd1},
+      {"massadd2", d.massadd2},
+      {"NoiseLevel", d.NoiseLevel},
+      {"DiamColl", d.DiamColl},
+      {"DiamInOutlet", d.DiamInOutlet},
       {"AREA", d.AREA}};
   for (const auto& [name, v] : fields)
     if (!std::isfinite(v)) return name;

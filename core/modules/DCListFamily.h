@@ -108,7 +108,7 @@ bool DecodeDCListOf(const std::string& fileName, std::string_view data,
   read.reserve(records.size());
   for (std::size_t k = 0; k < records.size(); ++k) {
     Design d = DCDesignOf<Family>(records[k]);
-    if constexpr (requires(Design& x, std::string& why) { Family::Check(x, why); }) {
+    if constexpr (requires(Design & x, std::string & why) { Family::Check(x, why); }) {
       std::string why;
       if (!Family::Check(d, why)) {
         BinaryReader at(fileName, data);

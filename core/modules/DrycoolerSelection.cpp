@@ -137,7 +137,7 @@ DCSelectionRun RunSelection(DCListArray& list, const DCInputs& in, TLiquid& liqu
 const std::array<const char*, 9>& DCGridHeadings() { return FanCoilGridHeadings(); }
 
 std::vector<std::array<std::string, 9>> DCGridRows(const DCListArray& list, const DCSelectionRun& run,
-                                                  const DCFilters& f, char sep) {
+                                                   const DCFilters& f, char sep) {
   return GridRowsOf<9>(list, run, [&](const DrycoolerProperty& d) {
     return FanCoilGridCells(d, d.SecRes, d.LPD, Failed(d.codemistake), f, sep);
   });
@@ -156,7 +156,8 @@ TTechar DCTechTable(DrycoolerProperty& d, const DCInputs& in, TLiquid& liquid, c
   ResultTechLines(table, 18, d, in.DutykW, f);
   SetTechLine(table, 24, "Уровень шума, дБа", f.Fixed(d.NoiseLevel, 2));
   SetTechLine(table, 25, "Тип охладителя",
-              d.TypeDC == "I" ? "Плоский" : d.TypeDC == "V" ? "V - образный" : "");
+              d.TypeDC == "I" ? "Плоский" : d.TypeDC == "V" ? "V - образный"
+                                                            : "");
   UnitTechLines(table, 26, d, f);
   SetTechLine(table, 32, "Цена, евро", f.Fixed(d.Price, 0));
   SetTechLine(table, 34, "ВЕНТИЛЯТОР", "");

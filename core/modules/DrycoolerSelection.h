@@ -48,10 +48,10 @@ InputChecks CheckMainInputs(const DCInputs& in, DCDerived derived, TLiquid& liqu
 
 // The filters of the selection tab as read from their fields (see SelectionFilters).
 struct DCFilters : SelectionFilters {
-  bool Flat = true, VShaped = true;                 // types "I" and "V"
-  std::array<bool, 3> Lamel{true, true, true};      // fin types 0..2
+  bool Flat = true, VShaped = true;                         // types "I" and "V"
+  std::array<bool, 3> Lamel{true, true, true};              // fin types 0..2
   std::array<bool, 5> Poles{true, true, true, true, true};  // 4, 6, 8, 12 poles, EC
-  bool ShortDelivery = true;  // "короткий": designs with aktual 0 or 4 are skipped
+  bool ShortDelivery = true;                                // "короткий": designs with aktual 0 or 4 are skipped
 
   DCFilters() {
     NoiseMax = 72;
@@ -114,7 +114,7 @@ int DCDefaultRow(const DCListArray& list, const DCSelectionRun& run, const DCInp
 // The headings and rows of the result grid (9 columns).
 const std::array<const char*, 9>& DCGridHeadings();
 std::vector<std::array<std::string, 9>> DCGridRows(const DCListArray& list, const DCSelectionRun& run,
-                                                  const DCFilters& f, char sep);
+                                                   const DCFilters& f, char sep);
 
 // What the technical table shows as typed in the window.
 using DCTableTexts = SelectionTableTexts;

@@ -15,7 +15,9 @@
 
 namespace coolsel {
 
-enum class DCSheetKind { Table, Working, Customer };
+enum class DCSheetKind { Table,
+                         Working,
+                         Customer };
 
 // What the window holds when it prints (with the liquid and the field texts of CoilSheetFields).
 struct DCSheetData : CoilSheetFields {

@@ -14,16 +14,16 @@
 namespace coolsel {
 
 struct LCInputs : LiquidCoilConditions {
-  double TLiqOut = 12;            // °C
-  double LiqVolFlow = 5.0 / 3600;  // liquid, m³/s
-  double Dfrost = 0;              // ice on the fins, m
-  double Duty = 25000;            // required, W
-  double DutykW = 25;             // required duty, kW
-  double CollDiam = 0.025;        // header diameter of the configured design, m
-  double NozzleDiam = 0.025;      // connection diameter, m
-  int32_t Inlets = 1;             // connection pairs
+  double TLiqOut = 12;                  // °C
+  double LiqVolFlow = 5.0 / 3600;       // liquid, m³/s
+  double Dfrost = 0;                    // ice on the fins, m
+  double Duty = 25000;                  // required, W
+  double DutykW = 25;                   // required duty, kW
+  double CollDiam = 0.025;              // header diameter of the configured design, m
+  double NozzleDiam = 0.025;            // connection diameter, m
+  int32_t Inlets = 1;                   // connection pairs
   Geometry LCGeom = DefaultGeometry();  // block of the configured design
-  TLiquid Liquid;                 // the chosen liquid (the window's; ratings may use their own)
+  TLiquid Liquid;                       // the chosen liquid (the window's; ratings may use their own)
 
   LCInputs() {
     TAir = 20;

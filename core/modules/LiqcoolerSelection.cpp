@@ -170,8 +170,8 @@ int LCDefaultRow(const LiqCoolerList& list, const LCSelectionRun& run, const LCI
 
 const std::array<const char*, kLCGridColumns>& LCGridHeadings() {
   static const std::array<const char*, kLCGridColumns> h{
-      "Название",         "Qх,кВт",          "Потр_мощн.,кВт",     "Lстр до 0,5м/с",
-      "Тжидк_вых, °C",    "Расх_возд, куб.м/ч", "Dp по возд., Па", "Dp по жидк., кПа",
+      "Название", "Qх,кВт", "Потр_мощн.,кВт", "Lстр до 0,5м/с",
+      "Тжидк_вых, °C", "Расх_возд, куб.м/ч", "Dp по возд., Па", "Dp по жидк., кПа",
       "Уровень шума, дБа", "Стоимость, евро"};
   return h;
 }
@@ -214,7 +214,8 @@ TTechar LCTechTable(LiqcoolerProperty& d, const LCInputs& in, TLiquid& liquid, c
   SetTechLine(table, 28, "Уровень шума на расстояние " + t.Distance + ",м" + "дБа",
               f.Fixed(d.NoiselevelfromDistance10(filters.distance()), 0));
   SetTechLine(table, 29, "Тип охладителя",
-              d.TypeDC == "I" ? "Кубический потолочный" : d.TypeDC == "V" ? "V - Двухпоточный" : "");
+              d.TypeDC == "I" ? "Кубический потолочный" : d.TypeDC == "V" ? "V - Двухпоточный"
+                                                                          : "");
   UnitTechLines(table, 30, d, f);
   SetTechLine(table, 36, "Длина струи до скорости 0,5м/с, м", f.Fixed(d.StreamLenght, 0));
   SetTechLine(table, 37, "Мощность оттайки, кВт", f.Fixed(d.DefrostPower, 0));

@@ -78,14 +78,16 @@ inline constexpr std::array<const char*, 6> kLCPoleTexts{"2", "4", "6", "8", "12
 
 // "срок поставки": "быстрый" admits aktual 1, "стандартный" 1 and 2, "вкл старые" every
 // aktual from 1 up; aktual 0 never passes.
-enum class LCDelivery { Fast, Standard, Old };
+enum class LCDelivery { Fast,
+                        Standard,
+                        Old };
 inline constexpr std::array<const char*, 3> kLCDeliveryTexts{"быстрый", "стандартный", "вкл старые"};
 bool LCDeliveryPasses(int aktual, LCDelivery delivery);
 
 // The filters of the selection tab as read from their fields (see SelectionFilters), with the
 // window's initial values; the check lists start all ticked.
 struct LCFilters : SelectionFilters {
-  std::array<bool, 3> Series{true, true, true};                 // PT, ZKH, WTN
+  std::array<bool, 3> Series{true, true, true};                   // PT, ZKH, WTN
   std::array<bool, 6> Poles{true, true, true, true, true, true};  // 2, 4, 6, 8, 12 poles, EC
   LCDelivery Delivery = LCDelivery::Standard;
   std::optional<double> MinStep = 4, MaxStep = 10;  // fin pitch, mm (4 and 20 when not a number)
@@ -164,10 +166,10 @@ TTechar LCTechTable(LiqcoolerProperty& d, const LCInputs& in, TLiquid& liquid, c
 
 // The configuration tab as read from its fields, with the liquid cooler's four extra fields.
 struct LCConfiguration : CoilConfiguration {
-  double DefrostPower = 0;   // "Мощность оттайки, кВт"
-  double DefrostPrice = 0;   // "Цена ТЭНов, Евро"
-  double StreamLenght = 0;   // "Длина струи до 0,5 м/с", m
-  std::string DrawingLink;   // "Drawings/" + file name
+  double DefrostPower = 0;  // "Мощность оттайки, кВт"
+  double DefrostPrice = 0;  // "Цена ТЭНов, Евро"
+  double StreamLenght = 0;  // "Длина струи до 0,5 м/с", m
+  std::string DrawingLink;  // "Drawings/" + file name
   LCConfiguration() { AirFlow_m3h = 6200; }
 };
 // The configured design: the block and header sizes of `in`, the rest from `c`; no name, power

@@ -38,7 +38,8 @@ Sheet DesignSheet(const LCSheetData& data, bool customer) {
   s.Add("ИСХОДНЫЕ ДАННЫЕ");
   b.Inputs();
   if (customer) CustomerResults(b, data);
-  else b.Results();
+  else
+    b.Results();
   b.DesignLines("Тип воздухоохладителя");
   if (!customer) b.CoilBlock();
   b.FanBlock("Количество вентиляторов в воздухоохладителе, шт");

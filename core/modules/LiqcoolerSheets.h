@@ -16,7 +16,9 @@
 
 namespace coolsel {
 
-enum class LCSheetKind { Table, Working, Customer };
+enum class LCSheetKind { Table,
+                         Working,
+                         Customer };
 
 // What the window holds when it prints (with the liquid and the field texts of CoilSheetFields;
 // for the table, the lines of its 56-row technical grid).

@@ -9,7 +9,7 @@ namespace coolsel {
 
 // Index of the first design named `name`; -1 when there is none.
 template <class Design>
-  requires requires(const Design& d) { std::string_view(d.Name); }
+requires requires(const Design& d) { std::string_view(d.Name); }
 int FindByName(const std::vector<Design>& list, std::string_view name) {
   for (std::size_t i = 0; i < list.size(); ++i)
     if (list[i].Name == name) return int(i);

@@ -18,9 +18,12 @@ struct CountLimit {
   int32_t max;
 };
 constexpr CountLimit kCountLimits[] = {
-    {"Ntubex", &MainProperty::Ntubex, 100000},   {"NRowsx", &MainProperty::NRowsx, 1000},
-    {"NPassesX", &MainProperty::NPassesX, 100},  {"CircuitX", &MainProperty::CircuitX, 100},
-    {"NBaffles", &MainProperty::NBaffles, 1000}, {"FinNum", &MainProperty::FinNum, 10000},
+    {"Ntubex", &MainProperty::Ntubex, 100000},
+    {"NRowsx", &MainProperty::NRowsx, 1000},
+    {"NPassesX", &MainProperty::NPassesX, 100},
+    {"CircuitX", &MainProperty::CircuitX, 100},
+    {"NBaffles", &MainProperty::NBaffles, 1000},
+    {"FinNum", &MainProperty::FinNum, 10000},
     {"LiqInletNumber", &MainProperty::LiqInletNumber, 100}};
 
 // Builds a record and remembers which of its bytes the format leaves undefined (padding, the
@@ -89,7 +92,9 @@ const char* NonFiniteField(const MainProperty& d) {
     if (!std::isfinite(v)) return name;
   // The extended values are used as doubles: one beyond a double's range is as unusable.
   const std::pair<const char*, long double> exts[] = {
-      {"FinHeightBefore", d.FinHeightBefore}, {"FinHeight", d.FinHeight}, {"FinTwist", d.FinTwist}};
+      {"FinHeightBefore", d.FinHeightBefore},
+      {"FinHeight", d.FinHeight},
+      {"FinTwist", d.FinTwist}};
   for (const auto& [name, v] : exts)
     if (!std::isfinite(v) || std::fabs(v) > static_cast<long double>(DBL_MAX)) return name;
   return nullptr;

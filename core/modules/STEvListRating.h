@@ -19,8 +19,8 @@ struct STEvListRun {
   STEvListRun() = default;
   STEvListRun(int workerThreads) : threads(workerThreads) {}  // NOLINT: {n} reads as "n threads"
 
-  int threads = 0;                          // 0: one worker per core; 1: on the caller's thread
-  ParallelProgress progress;                // (done, total) per finished design, on the caller's thread
+  int threads = 0;                            // 0: one worker per core; 1: on the caller's thread
+  ParallelProgress progress;                  // (done, total) per finished design, on the caller's thread
   const std::atomic<bool>* cancel = nullptr;  // set to stop: no further design starts
 };
 

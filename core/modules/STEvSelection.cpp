@@ -213,8 +213,8 @@ int STEvDefaultRow(const STEvModels& list, const STEvSelectionRun& run, const ST
 std::array<std::string, kSTEvGridColumns> STEvGridHeadings(int lang) {
   TLanguageTable t;
   t.SetLanguage(lang);
-  return {t.Title,     t.Margin_pct, t.HeatExSurf_m2, t.Liq_ms,        t.DPLiquid_kPa, t.RefVap_ms,
-          t.DPRef_kPa, t.VLiquid_l,  t.VRef_l,        t.Dimensions_mm, t.Price};
+  return {t.Title, t.Margin_pct, t.HeatExSurf_m2, t.Liq_ms, t.DPLiquid_kPa, t.RefVap_ms,
+          t.DPRef_kPa, t.VLiquid_l, t.VRef_l, t.Dimensions_mm, t.Price};
 }
 
 std::vector<std::array<std::string, kSTEvGridColumns>> STEvGridRows(const STEvModels& list,

@@ -93,12 +93,12 @@ struct STEvFilters {
   std::optional<double> RefDP = 50;        // refrigerant pressure-drop limit, kPa (0 when not a number)
   std::optional<double> MinPercent = -10;  // margin band, %
   std::optional<double> MaxPercent = 50;
-  bool RangeOnly = false;  // "Из диапазона": the band also filters
-  bool MinPrice = true;    // "Мин. цена из диапазона"
-  std::array<bool, 2> Types{true, true};             // "Однопроходный" (I), "U-образный" (U)
-  std::array<bool, 2> Circuits{true, true};          // "1 контур", "2 контура"
-  std::array<bool, 3> Materials{true, true, true};   // copper, copper-nickel, stainless steel
-  bool OnlyActual = true;  // "Актуальные"
+  bool RangeOnly = false;                           // "Из диапазона": the band also filters
+  bool MinPrice = true;                             // "Мин. цена из диапазона"
+  std::array<bool, 2> Types{true, true};            // "Однопроходный" (I), "U-образный" (U)
+  std::array<bool, 2> Circuits{true, true};         // "1 контур", "2 контура"
+  std::array<bool, 3> Materials{true, true, true};  // copper, copper-nickel, stainless steel
+  bool OnlyActual = true;                           // "Актуальные"
 
   double liqDP() const { return LiqDP.value_or(0); }
   double refDP() const { return RefDP.value_or(0); }

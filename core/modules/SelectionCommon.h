@@ -55,7 +55,10 @@ bool CheckLiquidAndSite(InputChecks& c, TLiquid& liquid, double concentration, b
 void CheckSite(InputChecks& c, double height, double humidity);
 
 // The liquid quantity a window derives from the other three with the required duty.
-enum class LiquidDerived { TLiqIn, TLiqOut, Flow, Duty };
+enum class LiquidDerived { TLiqIn,
+                           TLiqOut,
+                           Flow,
+                           Duty };
 
 // What a number field holds after the program wrote `v` into it with two decimals.
 double ShownWith2Decimals(double v);
@@ -67,15 +70,15 @@ void StoreDerived(LiquidDerived which, double shown, double& tin, double& tout, 
 // The filters every liquid-coil selection tab has, as read from their fields; an empty value is
 // a field whose text is not a number.
 struct SelectionFilters {
-  std::optional<double> DP = 100;        // highest liquid pressure drop, kPa (0 when not a number)
-  std::optional<double> Distance = 10;   // distance of the sound level, m (1 when not a number)
-  std::optional<double> NoiseMax;        // highest sound level there, dB(A) (0 when not a number)
-  std::optional<double> DutykW;          // required duty, kW (0 when not a number)
-  std::optional<double> MinPercent = 90; // capacity band, % of the duty
+  std::optional<double> DP = 100;         // highest liquid pressure drop, kPa (0 when not a number)
+  std::optional<double> Distance = 10;    // distance of the sound level, m (1 when not a number)
+  std::optional<double> NoiseMax;         // highest sound level there, dB(A) (0 when not a number)
+  std::optional<double> DutykW;           // required duty, kW (0 when not a number)
+  std::optional<double> MinPercent = 90;  // capacity band, % of the duty
   std::optional<double> MaxPercent = 150;
   std::vector<std::string> Supplies{"380В/3ф/50Гц", "220В/1ф/50ГЦ"};  // ticked supply texts
-  bool RangeOnly = false;     // "Из диапазона": the band also filters
-  bool MinPrice = true;       // "Мин. цена из диапазона"
+  bool RangeOnly = false;                                             // "Из диапазона": the band also filters
+  bool MinPrice = true;                                               // "Мин. цена из диапазона"
 
   double dp() const { return DP.value_or(0); }
   double distance() const { return Distance.value_or(1); }
@@ -173,8 +176,8 @@ std::string TypeCodeForCoils(int coils);
 struct CoilConfiguration {
   int CoilNumber = 1;
   double Price = 0;
-  bool Fans = false;   // "Вентиляторы"; else "Расход на входе"
-  PropFan Fan;         // the chosen fan
+  bool Fans = false;  // "Вентиляторы"; else "Расход на входе"
+  PropFan Fan;        // the chosen fan
   int FanCount = 1;
   double AirFlow_m3h = 0;
   double MassFanCoil = 0, MassFull = 0, NoiseLevel = 0;

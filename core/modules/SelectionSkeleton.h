@@ -298,10 +298,10 @@ std::vector<std::array<std::string, N>> GridRowsOf(const std::vector<Design>& li
 
 // First part: the air flow and, when the fans can move the air, power and capacity.
 struct SingleCapacity {
-  double AirFlow = 0;       // m³/s
-  bool Rated = false;       // false: the fans cannot move the air, or no coil to rate
+  double AirFlow = 0;           // m³/s
+  bool Rated = false;           // false: the fans cannot move the air, or no coil to rate
   bool CapacityCalled = false;  // the duty is derived: no capacity call
-  double Capacity = 0;      // W
+  double Capacity = 0;          // W
   double tliqinlet = 0, tliqoutlet = 0, LiqVolFlow = 0, tairoutlet = 0;
   int Code = 0;
   std::string Message;

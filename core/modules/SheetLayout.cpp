@@ -56,7 +56,11 @@ Sheet TechTableSheet(const TTechar& table, int nameRow, const std::string& dateT
   sheet.BreakMargin = 40;
   sheet.BreakHalves = 2;
   // The fourth letter of "расcчитано" is Latin.
-  sheet.Title = table.getString(nameRow).value + " рас" "c" "читано " + dateTime;
+  sheet.Title = table.getString(nameRow).value +
+                " рас"
+                "c"
+                "читано " +
+                dateTime;
   for (const TecharString& line : table.list) sheet.Lines.push_back(line);
   return sheet;
 }

@@ -93,8 +93,8 @@ struct SheetMeasures {
   int w = 0;     // width of "A"
   int offX = 0;  // physical offsets of the printable area
   int offY = 0;
-  int W = 0;     // physical page width
-  int P = 0;     // printable page height
+  int W = 0;  // physical page width
+  int P = 0;  // printable page height
   int half() const { return h / 2; }
   int u() const;  // unit of the letterhead: h / 3.2 rounded, halves to even
   // The right edge of the sheet's texts: the end of the letterhead's rule (W - 15u), and no

@@ -50,7 +50,7 @@ FT_ULong CodePoint(const std::string& s, std::size_t i, std::size_t n) {
 
 struct FaceMetrics {
   FT_F26Dot6 size = 0;  // as asked for
-  double em = 0;  // the size the glyphs are drawn at, in pixels
+  double em = 0;        // the size the glyphs are drawn at, in pixels
   int ascent = 0, descent = 0;
   int height() const { return ascent + descent; }
 };

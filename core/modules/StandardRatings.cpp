@@ -108,13 +108,8 @@ std::string EnergyClassOf(StandardFamily family, double ratio) {
 std::vector<std::pair<std::string, std::string>> StandardOptions(StandardFamily family) {
   const StandardConditions& s = StandardFor(family);
   if (family == StandardFamily::Condenser)
-    return {{"ref", s.Refrigerant},       {"tair", G(s.TAir)},         {"rh", G(s.RH)},
-            {"alt", G(s.Alt)},            {"tcond", G(s.TCond)},       {"tvap-in", G(s.TVapIn)},
-            {"subcool", G(s.Subcool)},    {"fouling-air", G(s.FoulingAir)},
-            {"fouling-ref", G(s.FoulingRef)}};
-  return {{"tair", G(s.TAir)},       {"rh", G(s.RH)},           {"alt", G(s.Alt)},
-          {"liquid", s.Liquid},      {"conc", G(s.Concentration)}, {"tliq-in", G(s.TLiqIn)},
-          {"tliq-out", G(s.TLiqOut)}, {"duty", G(s.DutykW)},     {"derive", "flow"}};
+    return {{"ref", s.Refrigerant}, {"tair", G(s.TAir)}, {"rh", G(s.RH)}, {"alt", G(s.Alt)}, {"tcond", G(s.TCond)}, {"tvap-in", G(s.TVapIn)}, {"subcool", G(s.Subcool)}, {"fouling-air", G(s.FoulingAir)}, {"fouling-ref", G(s.FoulingRef)}};
+  return {{"tair", G(s.TAir)}, {"rh", G(s.RH)}, {"alt", G(s.Alt)}, {"liquid", s.Liquid}, {"conc", G(s.Concentration)}, {"tliq-in", G(s.TLiqIn)}, {"tliq-out", G(s.TLiqOut)}, {"duty", G(s.DutykW)}, {"derive", "flow"}};
 }
 
 void SetRatio(StandardRating& r, StandardFamily family) {

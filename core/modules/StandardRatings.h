@@ -37,15 +37,17 @@
 
 namespace coolsel {
 
-enum class StandardFamily { Drycooler, Condenser, Liqcooler };
+enum class StandardFamily { Drycooler,
+                            Condenser,
+                            Liqcooler };
 
 // The standard conditions of one family, in the units of the `rate` command's options.
 struct StandardConditions {
   StandardFamily Family;
-  const char* Name;        // "EN 1048"
-  double TAir;             // air inlet, °C
-  double RH;               // relative humidity, %
-  double Alt;              // site altitude, km
+  const char* Name;  // "EN 1048"
+  double TAir;       // air inlet, °C
+  double RH;         // relative humidity, %
+  double Alt;        // site altitude, km
   // Liquid coils (Liquid empty for the condenser): the catalogue liquid by its English name.
   const char* Liquid;
   double Concentration;    // %, by mass
@@ -53,9 +55,9 @@ struct StandardConditions {
   double DutykW;           // seeds the flow field (the `rate` command's default)
   // The condenser (Refrigerant empty for the liquid coils).
   const char* Refrigerant;
-  double TCond;            // condensing dew temperature at the inlet, °C
-  double TVapIn;           // vapour inlet, °C
-  double Subcool;          // K
+  double TCond;                   // condensing dew temperature at the inlet, °C
+  double TVapIn;                  // vapour inlet, °C
+  double Subcool;                 // K
   double FoulingAir, FoulingRef;  // 0.0001 m²·K/W
 };
 
@@ -81,9 +83,9 @@ struct StandardRating {
   bool Rated = false;
   double Capacity_kW = 0;
   double FanPower_kW = 0;
-  std::optional<double> Ratio;  // none without a fan power
-  std::string Class;            // empty: no published class, or no ratio
-  std::string Message;          // why it is not rated
+  std::optional<double> Ratio;        // none without a fan power
+  std::string Class;                  // empty: no published class, or no ratio
+  std::string Message;                // why it is not rated
   std::vector<std::string> Messages;  // what the model and the liquid said
 };
 

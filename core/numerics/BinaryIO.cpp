@@ -89,7 +89,8 @@ std::string Utf8ToCp1251(std::string_view text) {
     for (int k = 1; good && k < len; ++k) {
       auto cb = static_cast<unsigned char>(text[i + k]);
       if ((cb & 0xC0) != 0x80) good = false;
-      else c = (c << 6) | (cb & 0x3F);
+      else
+        c = (c << 6) | (cb & 0x3F);
     }
     if (!good) {
       out += '?';

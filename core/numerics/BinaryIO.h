@@ -67,7 +67,9 @@ class BinaryWriter {
   std::string out_;
 };
 
-enum class ReadStatus { Ok, Missing, Failed };
+enum class ReadStatus { Ok,
+                        Missing,
+                        Failed };
 
 // Reads a whole file; Missing when it does not exist (callers treat that as an empty list).
 // `maxBytes` guards against reading something absurd into memory.

@@ -40,8 +40,8 @@ bool ParallelFor(int count, int threads, const ParallelBody& body, const Paralle
   std::atomic<bool> failed{false};
   std::mutex mutex;
   std::condition_variable changed;
-  int done = 0;      // guarded by mutex
-  int running = workers;  // guarded by mutex
+  int done = 0;              // guarded by mutex
+  int running = workers;     // guarded by mutex
   std::exception_ptr error;  // guarded by mutex
 
   auto work = [&](int worker) {

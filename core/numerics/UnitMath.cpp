@@ -164,7 +164,9 @@ int IndexBelow(const realmass& A, double x) {
   if (hi < 0) return 0;
   while (hi - lo > 1) {
     const int mid = lo + (hi - lo) / 2;
-    if (A[mid] > x) hi = mid; else lo = mid;
+    if (A[mid] > x) hi = mid;
+    else
+      lo = mid;
   }
   return lo;
 }
@@ -174,7 +176,9 @@ int IndexAbove(const realmass& A, double x) {
   if (hi < 0) return 0;
   while (hi - lo > 1) {
     const int mid = lo + (hi - lo + 1) / 2;
-    if (A[mid] > x) hi = mid; else lo = mid;
+    if (A[mid] > x) hi = mid;
+    else
+      lo = mid;
   }
   return hi;
 }

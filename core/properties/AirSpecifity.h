@@ -52,8 +52,8 @@ double AirMolarMass(double phi, double t, double H);
 double DryAirMoleFraction(double phi, double t, double H);
 double VapourMoleFraction(double phi, double t, double H);
 
-double AirDinVisc(double phi, double t, double H);      // floor -70 °C
-double AirThermoCond(double phi, double t, double H);   // floor -70 °C
+double AirDinVisc(double phi, double t, double H);     // floor -70 °C
+double AirThermoCond(double phi, double t, double H);  // floor -70 °C
 double AirCinVisc(double phi, double t, double H);
 double AirPrandtl(double phi, double t, double H);
 
@@ -62,14 +62,14 @@ double AirPrandtl(double phi, double t, double H);
 // function of the same name gives, at a fraction of the cost when several are needed.
 struct HumidAir {
   HumidAir(double phi, double t, double H);
-  double pressure = 0;      // AirPressure(H, max(t, -70))
-  double moisture = 0;      // MoistureContent(phi, max(t, -70), H)
-  double density = 0;       // AirDensity
-  double heatCapacity = 0;  // AirHeatCapacity
-  double dinVisc = 0;       // AirDinVisc
-  double thermoCond = 0;    // AirThermoCond
-  bool floored = false;     // t was below -70 °C and taken there
-  double cinVisc() const { return dinVisc / density; }                  // AirCinVisc
+  double pressure = 0;                                                    // AirPressure(H, max(t, -70))
+  double moisture = 0;                                                    // MoistureContent(phi, max(t, -70), H)
+  double density = 0;                                                     // AirDensity
+  double heatCapacity = 0;                                                // AirHeatCapacity
+  double dinVisc = 0;                                                     // AirDinVisc
+  double thermoCond = 0;                                                  // AirThermoCond
+  bool floored = false;                                                   // t was below -70 °C and taken there
+  double cinVisc() const { return dinVisc / density; }                    // AirCinVisc
   double prandtl() const { return heatCapacity * dinVisc / thermoCond; }  // AirPrandtl
 };
 

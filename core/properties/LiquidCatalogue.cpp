@@ -64,7 +64,10 @@ bool CheckField(BinaryReader& r, int32_t value, int32_t lo, int32_t hi, const ch
 // solution reaches any entry of the 101 x 101 tables, not only those within the counts.
 const char* NonFiniteTable(const liq& x) {
   const std::pair<const char*, const massvv*> tables[] = {
-      {"Density", &x.Density}, {"SpHeat", &x.SpHeat}, {"Thermocond", &x.Thermocond}, {"Dinvisc", &x.Dinvisc}};
+      {"Density", &x.Density},
+      {"SpHeat", &x.SpHeat},
+      {"Thermocond", &x.Thermocond},
+      {"Dinvisc", &x.Dinvisc}};
   for (const auto& [name, t] : tables)
     for (const mass& row : *t)
       for (double v : row)
@@ -87,7 +90,8 @@ void WriteLiqRecord(BinaryWriter& w, const liq& x) {
   WriteShort(w, x.NameEng, x.imageTails[1]);
   // The tables are 8-byte aligned: 4 bytes lie between NameEng (ending at 516) and Density.
   if (x.imageTails[7].size() == kAlignGap) w.bytes() += x.imageTails[7];
-  else w.pad(kAlignGap);
+  else
+    w.pad(kAlignGap);
   WriteTable(w, x.Density);
   WriteTable(w, x.SpHeat);
   WriteTable(w, x.Thermocond);

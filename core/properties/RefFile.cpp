@@ -50,9 +50,13 @@ char Upper(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 std::string NonFiniteValue(const TRef& ref) {
   const SatPropline& s = ref.SatProp;
   const std::pair<const char*, double> constants[] = {
-      {"MolarMass", s.MolarMass}, {"TriplePtTemperature", s.TriplePtTemperature},
-      {"NormalBoilingPoint", s.NormalBoilingPoint}, {"CPTemperature", s.CPTemperature},
-      {"CPPressure", s.CPPressure}, {"CPDensity", s.CPDensity}, {"GWP", s.GWP}};
+      {"MolarMass", s.MolarMass},
+      {"TriplePtTemperature", s.TriplePtTemperature},
+      {"NormalBoilingPoint", s.NormalBoilingPoint},
+      {"CPTemperature", s.CPTemperature},
+      {"CPPressure", s.CPPressure},
+      {"CPDensity", s.CPDensity},
+      {"GWP", s.GWP}};
   for (const auto& [name, v] : constants)
     if (!std::isfinite(v)) return std::string("поле ") + name;
   for (std::size_t k = 0; k < std::size_t(std::max(s.length, 0)); ++k)

@@ -13,22 +13,25 @@ namespace {
 
 using ld = long double;
 
-constexpr int kFirstRow = 3;     // rows 1 and 2 hold names and units
-constexpr int kLastRow = 500;    // the table may run to this row, no further
+constexpr int kFirstRow = 3;   // rows 1 and 2 hold names and units
+constexpr int kLastRow = 500;  // the table may run to this row, no further
 constexpr int kMaxTables = 500;
 constexpr int kTableWidth = 12;  // columns per isobar, the last one spare
 
-enum Factor { kAsIs, kTimes1000, kPer1000, kPerMillion };
+enum Factor { kAsIs,
+              kTimes1000,
+              kPer1000,
+              kPerMillion };
 
 // Saturation columns 1..22: pressures, enthalpies, entropies, cv and cp arrive in k-units,
 // conductivities in mW/(m K), viscosities in uPa s.
-constexpr Factor kSatFactors[22] = {kAsIs,    kTimes1000, kTimes1000, kAsIs,      kAsIs,      kTimes1000,
+constexpr Factor kSatFactors[22] = {kAsIs, kTimes1000, kTimes1000, kAsIs, kAsIs, kTimes1000,
                                     kTimes1000, kTimes1000, kTimes1000, kTimes1000, kTimes1000, kTimes1000,
-                                    kTimes1000, kAsIs,      kAsIs,      kPer1000,   kPer1000,   kPerMillion,
-                                    kPerMillion, kAsIs,     kAsIs,      kAsIs};
+                                    kTimes1000, kAsIs, kAsIs, kPer1000, kPer1000, kPerMillion,
+                                    kPerMillion, kAsIs, kAsIs, kAsIs};
 // Isobar columns 1..11: T, P, density, h, s, cv, cp, speed of sound, conductivity, viscosity, Pr.
-constexpr Factor kPropFactors[11] = {kAsIs,      kTimes1000, kAsIs, kTimes1000, kTimes1000, kTimes1000,
-                                     kTimes1000, kAsIs,      kPer1000, kPerMillion, kAsIs};
+constexpr Factor kPropFactors[11] = {kAsIs, kTimes1000, kAsIs, kTimes1000, kTimes1000, kTimes1000,
+                                     kTimes1000, kAsIs, kPer1000, kPerMillion, kAsIs};
 
 bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -99,7 +102,10 @@ bool ValidUtf8(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size()) {
     const auto c = static_cast<unsigned char>(s[i]);
-    int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+    int more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1
+                          : (c >> 4) == 14  ? 2
+                          : (c >> 3) == 30  ? 3
+                                            : -1;
     if (more < 0 || i + std::size_t(more) >= s.size()) return false;
     for (int k = 1; k <= more; ++k)
       if ((static_cast<unsigned char>(s[i + std::size_t(k)]) >> 6) != 2) return false;
@@ -155,7 +161,8 @@ bool ReadCsvGrid(std::string_view bytes, const std::string& fileName, CellGrid& 
       semicolon = semicolon || c == ';';
     }
     if (tab) sep = '\t';
-    else if (semicolon) sep = ';';
+    else if (semicolon)
+      sep = ';';
   }
   int row = 1, col = 1;
   std::string field;

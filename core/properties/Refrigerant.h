@@ -48,7 +48,7 @@ class CurveLookup {
 
 // The saturation table: one row per temperature, `length` rows in use.
 struct SatPropline {
-  realmass Temperature;  // C, ascending
+  realmass Temperature;               // C, ascending
   realmass LiqPressure, VapPressure;  // bubble and dew pressure at that temperature
   realmass LiqDensity, VapDensity;
   realmass LiqEnthalpy, VapEnthalpy;
@@ -59,12 +59,12 @@ struct SatPropline {
   realmass LiqViscosity, VapViscosity;
   realmass LiqPrandtlNumber, VapPrandtlNumber;
   realmass LiqSurfaceTension;
-  std::string RefName;  // e.g. "R404A"; at most 200 characters in the file
-  double MolarMass = 0;  // g/mol
+  std::string RefName;                                     // e.g. "R404A"; at most 200 characters in the file
+  double MolarMass = 0;                                    // g/mol
   double TriplePtTemperature = 0, NormalBoilingPoint = 0;  // C
-  double CPTemperature = 0;  // critical temperature, C
-  double CPPressure = 0;     // critical pressure, kPa
-  double CPDensity = 0;      // kg/m3
+  double CPTemperature = 0;                                // critical temperature, C
+  double CPPressure = 0;                                   // critical pressure, kPa
+  double CPDensity = 0;                                    // kg/m3
   double GWP = 0;
   std::string ASHRAE;  // safety class or designation
   int32_t length = 0;
@@ -87,25 +87,43 @@ struct PropLine {
 // grid lists them.
 using SatColumn = realmass SatPropline::*;
 inline constexpr SatColumn kSatColumns[22] = {
-    &SatPropline::Temperature,           &SatPropline::LiqPressure,
-    &SatPropline::VapPressure,           &SatPropline::LiqDensity,
-    &SatPropline::VapDensity,            &SatPropline::LiqEnthalpy,
-    &SatPropline::VapEnthalpy,           &SatPropline::LiqEntropy,
-    &SatPropline::VapEntropy,            &SatPropline::LiqCv,
-    &SatPropline::VapCv,                 &SatPropline::LiqCp,
-    &SatPropline::VapCp,                 &SatPropline::LiqSpeedOfSound,
-    &SatPropline::VapSpeedOfSound,       &SatPropline::LiqThermalConductivity,
-    &SatPropline::VapThermalConductivity, &SatPropline::LiqViscosity,
-    &SatPropline::VapViscosity,          &SatPropline::LiqPrandtlNumber,
-    &SatPropline::VapPrandtlNumber,      &SatPropline::LiqSurfaceTension,
+    &SatPropline::Temperature,
+    &SatPropline::LiqPressure,
+    &SatPropline::VapPressure,
+    &SatPropline::LiqDensity,
+    &SatPropline::VapDensity,
+    &SatPropline::LiqEnthalpy,
+    &SatPropline::VapEnthalpy,
+    &SatPropline::LiqEntropy,
+    &SatPropline::VapEntropy,
+    &SatPropline::LiqCv,
+    &SatPropline::VapCv,
+    &SatPropline::LiqCp,
+    &SatPropline::VapCp,
+    &SatPropline::LiqSpeedOfSound,
+    &SatPropline::VapSpeedOfSound,
+    &SatPropline::LiqThermalConductivity,
+    &SatPropline::VapThermalConductivity,
+    &SatPropline::LiqViscosity,
+    &SatPropline::VapViscosity,
+    &SatPropline::LiqPrandtlNumber,
+    &SatPropline::VapPrandtlNumber,
+    &SatPropline::LiqSurfaceTension,
 };
 
 using PropColumn = realmassvv PropLine::*;
 inline constexpr PropColumn kPropColumns[11] = {
-    &PropLine::Temperature, &PropLine::Pressure,     &PropLine::Density,
-    &PropLine::Entalpy,     &PropLine::Entropy,      &PropLine::Cv,
-    &PropLine::CP,          &PropLine::SpeedOfSound, &PropLine::ThermalConductivity,
-    &PropLine::Viscosity,   &PropLine::PrandtlNumber,
+    &PropLine::Temperature,
+    &PropLine::Pressure,
+    &PropLine::Density,
+    &PropLine::Entalpy,
+    &PropLine::Entropy,
+    &PropLine::Cv,
+    &PropLine::CP,
+    &PropLine::SpeedOfSound,
+    &PropLine::ThermalConductivity,
+    &PropLine::Viscosity,
+    &PropLine::PrandtlNumber,
 };
 
 class TRef {
@@ -200,7 +218,9 @@ class TRef {
   double VapourValue(int i, double T) const;
   // Evaluates one column of every isobar at `arg` and interpolates the values over the table
   // pressures at P.
-  enum class IsobarColumn { kEnthalpyOverT, kDensityOverT, kTemperatureOverH };
+  enum class IsobarColumn { kEnthalpyOverT,
+                            kDensityOverT,
+                            kTemperatureOverH };
   double AcrossIsobars(IsobarColumn what, double arg, double P) const;
 
   std::shared_ptr<const Lookups> lookups_;

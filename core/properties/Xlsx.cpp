@@ -356,7 +356,8 @@ bool ReadSheet(const pugi::xml_document& doc, const StringTable& strings, CellGr
       std::string value;
       for (const pugi::xml_node& k : c.children()) {
         if (Is(k, "v")) AppendText(k, value);
-        else if (Is(k, "is")) AppendStringItem(k, value);
+        else if (Is(k, "is"))
+          AppendStringItem(k, value);
       }
       const std::string_view type = Attr(c, "t").value();
       if (type == "s") {
@@ -369,7 +370,8 @@ bool ReadSheet(const pugi::xml_document& doc, const StringTable& strings, CellGr
         }
         grid.SetShared(cellRow, cellCol, strings, idx);
       } else if (type == "b") {
-        grid.Set(cellRow, cellCol, value == "1" ? "TRUE" : value.empty() ? "" : "FALSE");
+        grid.Set(cellRow, cellCol, value == "1" ? "TRUE" : value.empty() ? ""
+                                                                         : "FALSE");
       } else {
         grid.Set(cellRow, cellCol, std::move(value));
       }

@@ -13,7 +13,9 @@ namespace coolsel {
 
 namespace {
 
-enum class Kind { Text, Real, Int };
+enum class Kind { Text,
+                  Real,
+                  Int };
 struct Field {
   int pos;
   const char* column;  // the column name the demo database gives the field
@@ -28,23 +30,40 @@ Field R(int p, const char* n, double Cooler::*m) { return {p, n, Kind::Real, nul
 Field I(int p, const char* n, int32_t Cooler::*m) { return {p, n, Kind::Int, nullptr, nullptr, m}; }
 
 const Field kFields[] = {
-    T(1, "Name", &Cooler::Name),          R(2, "Capasity", &Cooler::Capasity),
-    R(3, "Airflow", &Cooler::Airflow),    R(4, "Throw", &Cooler::Throw),
-    I(5, "NumberFans", &Cooler::NumberFans), R(6, "NoiseLevel", &Cooler::NoiseLevel),
-    R(7, "SurfaceArea", &Cooler::SurfaceArea), R(8, "InletVolume", &Cooler::InletVolume),
-    R(9, "PowerDefrost", &Cooler::PowerDefrost), T(10, "Dimentions", &Cooler::Dimentions),
-    R(11, "Weight", &Cooler::Weight),     T(12, "Connections", &Cooler::Connections),
-    T(13, "CoilType", &Cooler::CoilType), R(14, "FinSpacing", &Cooler::FinSpacing),
-    T(15, "TubeDiametr", &Cooler::TubeDiametr), T(16, "LocationTube", &Cooler::LocationTube),
-    T(17, "DimetionBtwnTube", &Cooler::DimetionBtwnTube), R(18, "Price", &Cooler::Price),
-    R(20, "FunDiametr", &Cooler::FunDiametr), R(21, "Voltage", &Cooler::Voltage),
-    I(22, "PoleNumber", &Cooler::PoleNumber), R(23, "FunPower", &Cooler::FunPower),
-    R(24, "FunCurrent", &Cooler::FunCurrent), R(25, "Frequency", &Cooler::Frequency),
-    T(26, "ImageLink", &Cooler::ImageLink), T(27, "CoolerType", &Cooler::CoolerType),
-    R(28, "Dp", &Cooler::Dp),             R(29, "Capm80", &Cooler::Capm80),
-    R(30, "Capm75", &Cooler::Capm75),     R(31, "Capm70", &Cooler::Capm70),
-    R(32, "Capm65", &Cooler::Capm65),     R(33, "Capm60", &Cooler::Capm60),
-    R(34, "t0min", &Cooler::t0min),       R(35, "t0max", &Cooler::t0max),
+    T(1, "Name", &Cooler::Name),
+    R(2, "Capasity", &Cooler::Capasity),
+    R(3, "Airflow", &Cooler::Airflow),
+    R(4, "Throw", &Cooler::Throw),
+    I(5, "NumberFans", &Cooler::NumberFans),
+    R(6, "NoiseLevel", &Cooler::NoiseLevel),
+    R(7, "SurfaceArea", &Cooler::SurfaceArea),
+    R(8, "InletVolume", &Cooler::InletVolume),
+    R(9, "PowerDefrost", &Cooler::PowerDefrost),
+    T(10, "Dimentions", &Cooler::Dimentions),
+    R(11, "Weight", &Cooler::Weight),
+    T(12, "Connections", &Cooler::Connections),
+    T(13, "CoilType", &Cooler::CoilType),
+    R(14, "FinSpacing", &Cooler::FinSpacing),
+    T(15, "TubeDiametr", &Cooler::TubeDiametr),
+    T(16, "LocationTube", &Cooler::LocationTube),
+    T(17, "DimetionBtwnTube", &Cooler::DimetionBtwnTube),
+    R(18, "Price", &Cooler::Price),
+    R(20, "FunDiametr", &Cooler::FunDiametr),
+    R(21, "Voltage", &Cooler::Voltage),
+    I(22, "PoleNumber", &Cooler::PoleNumber),
+    R(23, "FunPower", &Cooler::FunPower),
+    R(24, "FunCurrent", &Cooler::FunCurrent),
+    R(25, "Frequency", &Cooler::Frequency),
+    T(26, "ImageLink", &Cooler::ImageLink),
+    T(27, "CoolerType", &Cooler::CoolerType),
+    R(28, "Dp", &Cooler::Dp),
+    R(29, "Capm80", &Cooler::Capm80),
+    R(30, "Capm75", &Cooler::Capm75),
+    R(31, "Capm70", &Cooler::Capm70),
+    R(32, "Capm65", &Cooler::Capm65),
+    R(33, "Capm60", &Cooler::Capm60),
+    R(34, "t0min", &Cooler::t0min),
+    R(35, "t0max", &Cooler::t0max),
 };
 
 // What a 100-character Windows-1251 field keeps of a text, back in UTF-8.
@@ -85,7 +104,7 @@ DbTable CoolerCatalogueTable(const CoolersMass& coolers) {
   t.columns[0] = {"ID", DbType::Integer};
   t.columns[19] = {"Note", DbType::Text};
   for (const Field& f : kFields)
-    t.columns[std::size_t(f.pos)] = {f.column, f.kind == Kind::Text ? DbType::Text
+    t.columns[std::size_t(f.pos)] = {f.column, f.kind == Kind::Text  ? DbType::Text
                                                : f.kind == Kind::Int ? DbType::Integer
                                                                      : DbType::Real};
   for (std::size_t r = 0; r < coolers.size(); ++r) {
@@ -126,7 +145,8 @@ bool RefreshCoolerCache(Database& db, const std::string& lengthPath, const std::
   if (!AtomicWriteFile(lengthPath, length, error)) {
     std::string ignored;
     if (hadTable) AtomicWriteFile(tablePath, oldTable, ignored);
-    else std::filesystem::remove(savedTable, ec);
+    else
+      std::filesystem::remove(savedTable, ec);
     return false;
   }
   count = int(coolers.size());

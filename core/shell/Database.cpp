@@ -60,8 +60,9 @@ class SqliteDatabase final : public Database {
 
   std::vector<std::string> Tables() override {
     std::vector<std::string> names;
-    Statement st(*this, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
-                        "ORDER BY name",
+    Statement st(*this,
+                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+                 "ORDER BY name",
                  "");
     while (st.Step()) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.s, 0)));
     return names;
@@ -157,12 +158,14 @@ class SqliteDatabase final : public Database {
       for (int k = 0; k < int(row.size()); ++k) {
         const DbValue& v = row[k];
         if (auto* i = std::get_if<std::int64_t>(&v)) sqlite3_bind_int64(ins.s, k + 1, *i);
-        else if (auto* d = std::get_if<double>(&v)) sqlite3_bind_double(ins.s, k + 1, *d);
+        else if (auto* d = std::get_if<double>(&v))
+          sqlite3_bind_double(ins.s, k + 1, *d);
         else if (auto* s = std::get_if<std::string>(&v))
           sqlite3_bind_text(ins.s, k + 1, s->data(), int(s->size()), SQLITE_TRANSIENT);
         else if (auto* b = std::get_if<DbBlob>(&v))
           sqlite3_bind_blob(ins.s, k + 1, b->bytes.data(), int(b->bytes.size()), SQLITE_TRANSIENT);
-        else sqlite3_bind_null(ins.s, k + 1);
+        else
+          sqlite3_bind_null(ins.s, k + 1);
       }
       ins.Step();
     }

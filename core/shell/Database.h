@@ -34,7 +34,10 @@ struct DbError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-enum class DbType { Integer, Real, Text, Blob };
+enum class DbType { Integer,
+                    Real,
+                    Text,
+                    Blob };
 const char* DbTypeName(DbType t);  // "INTEGER", "REAL", "TEXT", "BLOB"
 
 struct DbBlob {

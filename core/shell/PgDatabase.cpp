@@ -65,9 +65,10 @@ class PgDatabase final : public Database {
   }
 
   std::vector<std::string> Tables() override {
-    Result r = Run("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
-                   "AND table_type = 'BASE TABLE' ORDER BY table_name COLLATE \"C\"",
-                   {}, "");
+    Result r = Run(
+        "SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
+        "AND table_type = 'BASE TABLE' ORDER BY table_name COLLATE \"C\"",
+        {}, "");
     std::vector<std::string> names;
     for (int i = 0; i < PQntuples(r.get()); ++i) names.emplace_back(PQgetvalue(r.get(), i, 0));
     return names;
@@ -78,13 +79,15 @@ class PgDatabase final : public Database {
     t.name = name;
     bool positioned = false;
     {
-      Result cols = Run("SELECT column_name, data_type FROM information_schema.columns WHERE table_schema = "
-                        "current_schema() AND table_name = $1 ORDER BY ordinal_position",
-                        {name}, name);
+      Result cols = Run(
+          "SELECT column_name, data_type FROM information_schema.columns WHERE table_schema = "
+          "current_schema() AND table_name = $1 ORDER BY ordinal_position",
+          {name}, name);
       for (int i = 0; i < PQntuples(cols.get()); ++i) {
         const std::string col = PQgetvalue(cols.get(), i, 0);
         if (col == kPosColumn) positioned = true;
-        else t.columns.push_back({col, FromPgType(PQgetvalue(cols.get(), i, 1))});
+        else
+          t.columns.push_back({col, FromPgType(PQgetvalue(cols.get(), i, 1))});
       }
     }
     if (t.columns.empty()) throw DbError("В базе данных " + Describe() + " нет таблицы " + Quoted(name));
@@ -100,7 +103,8 @@ class PgDatabase final : public Database {
         const char* s = PQgetvalue(r.get(), i, k);
         switch (t.columns[k].type) {
           case DbType::Integer:
-            row[k] = std::string(s) == "t" ? 1 : std::string(s) == "f" ? 0 : std::int64_t(std::strtoll(s, nullptr, 10));
+            row[k] = std::string(s) == "t" ? 1 : std::string(s) == "f" ? 0
+                                                                       : std::int64_t(std::strtoll(s, nullptr, 10));
             break;
           case DbType::Real: row[k] = std::strtod(s, nullptr); break;
           case DbType::Blob: {
@@ -183,8 +187,10 @@ class PgDatabase final : public Database {
         nulls[k + 1] = std::holds_alternative<std::monostate>(v);
         binary[k + 1] = std::holds_alternative<DbBlob>(v);
         if (auto* b = std::get_if<DbBlob>(&v)) params[k + 1] = b->bytes;
-        else if (auto* i = std::get_if<std::int64_t>(&v)) params[k + 1] = std::to_string(*i);
-        else params[k + 1] = DbText(v);
+        else if (auto* i = std::get_if<std::int64_t>(&v))
+          params[k + 1] = std::to_string(*i);
+        else
+          params[k + 1] = DbText(v);
       }
       Run(insert + ")", params, t.name, nulls, binary);
     }

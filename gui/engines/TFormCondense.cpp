@@ -145,9 +145,9 @@ TFormCondense::TFormCondense(AppContext& app, QWidget* parent) : SelectionWindow
   for (QCheckBox* c : {CheckBox4, CheckBox3, LDeliveryTime}) checks->addWidget(c);
   auto* lists = new QGridLayout();
   const std::pair<const char*, CheckListBox*> columns[] = {{"Серия", CheckListBox1},
-                                                            {"Полюсность", CheckListBox2},
-                                                            {"Контуры", CheckListBox3},
-                                                            {"Подключение", CheckListBox4}};
+                                                           {"Полюсность", CheckListBox2},
+                                                           {"Контуры", CheckListBox3},
+                                                           {"Подключение", CheckListBox4}};
   int col = 0;
   for (auto [title, list] : columns) {
     lists->addWidget(new QLabel(QString::fromUtf8(title), this), 0, col);
@@ -171,11 +171,11 @@ TFormCondense::TFormCondense(AppContext& app, QWidget* parent) : SelectionWindow
   auto* panels = new QGridLayout(PanelsBox);
   for (int s = 0; s < 5; ++s) {
     seriesPictures_[std::size_t(s)].load(app_.path(QStringLiteral("condensers/Images/Series/%1.png")
-                                                      .arg(QString::fromUtf8(kCondenseSeries[std::size_t(s)].Code))));
+                                                       .arg(QString::fromUtf8(kCondenseSeries[std::size_t(s)].Code))));
     auto* panel = new PicturePanel(
         [this, s](QPainter& p, const QRect& r) { DrawPictureFitted(p, r, seriesPictures_[std::size_t(s)]); }, PanelsBox);
     panel->setToolTip(QStringLiteral("%1 — %2").arg(QString::fromUtf8(kCondenseSeries[std::size_t(s)].Code),
-                                                     QString::fromUtf8(kCondenseSeries[std::size_t(s)].Type)));
+                                                    QString::fromUtf8(kCondenseSeries[std::size_t(s)].Type)));
     auto* box = new QCheckBox(QString::fromUtf8(kCondenseSeries[std::size_t(s)].Code), panel);
     box->setChecked(true);
     box->move(8, 8);
@@ -253,7 +253,8 @@ TFormCondense::TFormCondense(AppContext& app, QWidget* parent) : SelectionWindow
   connect(ButtonPrintPicture, &QPushButton::clicked, this, [this] { PrintDrawingClick(); });
 
   printSheet = [this](const Sheet& sheet) {
-    return PrintSheet(this, [sheet](const std::string&) { return sheet; }, StringGridTechChar->font());
+    return PrintSheet(
+        this, [sheet](const std::string&) { return sheet; }, StringGridTechChar->font());
   };
   printPicture = [this](const QImage& picture, const QString& title) { return PrintPicture(this, picture, title); };
 

@@ -71,22 +71,22 @@ class TFormCondense : public SelectionWindowBase {
   QLineEdit* Ambient;
   UpDown* UpDownAmbient;  // step 1, −21…100
   QLineEdit* Condens;
-  QComboBox* ComboBox1;  // refrigerant
+  QComboBox* ComboBox1;         // refrigerant
   CheckListBox* CheckListBox1;  // series
   CheckListBox* CheckListBox2;  // poles
   CheckListBox* CheckListBox3;  // circuits
   CheckListBox* CheckListBox4;  // connection
-  QCheckBox* CheckBox1;  // "Ограничения по шуму"
-  QLineEdit* Edit1;      // noise limit
-  QLineEdit* Edit2;      // ΔT tolerance
+  QCheckBox* CheckBox1;         // "Ограничения по шуму"
+  QLineEdit* Edit1;             // noise limit
+  QLineEdit* Edit2;             // ΔT tolerance
   QLabel* LabelEdit3;
-  QLineEdit* Edit3;      // duct resistance (centrifugal series)
-  QCheckBox* CheckBox4;  // "Учитывать перепад dT"
-  QCheckBox* CheckBox3;  // "По минимальной цене"
+  QLineEdit* Edit3;          // duct resistance (centrifugal series)
+  QCheckBox* CheckBox4;      // "Учитывать перепад dT"
+  QCheckBox* CheckBox3;      // "По минимальной цене"
   QCheckBox* LDeliveryTime;  // "Только актуальные модели"
-  QCheckBox* CheckBox2;  // the internal tolerance switch (not shown)
-  QLineEdit* Edit5;      // discount, %
-  QPushButton* Button3;  // "Подбор"
+  QCheckBox* CheckBox2;      // the internal tolerance switch (not shown)
+  QLineEdit* Edit5;          // discount, %
+  QPushButton* Button3;      // "Подбор"
   QLabel* LabelStatus;
   std::array<PicturePanel*, 5> Panels{};
   std::array<QCheckBox*, 5> PanelChecks{};

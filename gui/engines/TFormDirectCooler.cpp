@@ -160,7 +160,8 @@ TFormDirectCooler::TFormDirectCooler(AppContext& app, QWidget* parent) : Selecti
   });
 
   printSheet = [this](const Sheet& sheet) {
-    return PrintSheet(this, [sheet](const std::string&) { return sheet; }, StringGridTechChar->font());
+    return PrintSheet(
+        this, [sheet](const std::string&) { return sheet; }, StringGridTechChar->font());
   };
   for (int s = 0; s < kCoolerSeriesCount; ++s) {
     CheckListBox1->setChecked(s, kCoolerSeries[std::size_t(s)].Checked);
@@ -304,7 +305,8 @@ void TFormDirectCooler::ComboBox1Change() {
   ApplyControls(c);
   WriteHeaders();
   if (c.In.Ref != CoolerRef::R23) CheckListBox1->setCurrentRow(kNKW);
-  else CheckListBox1->setCurrentRow(kNKY);
+  else
+    CheckListBox1->setCurrentRow(kNKY);
 }
 
 void TFormDirectCooler::PanelClick(int series) {

@@ -54,11 +54,11 @@ class TFormDirectCooler : public SelectionWindowBase {
   QLabel* LabelEdit2;
   QLabel* LabelEdit3;
   QComboBox* ComboBox1;
-  CheckListBox* CheckListBox1;  // series
-  CheckListBox* CheckListBox2;  // fin pitches
-  QCheckBox* CheckBox1;           // "По min цене"
-  QCheckBox* CheckBox2;           // "Только актуальные модели"
-  QCheckBox* CheckBoxConsttrains; // "Ограничения по Ткип"
+  CheckListBox* CheckListBox1;     // series
+  CheckListBox* CheckListBox2;     // fin pitches
+  QCheckBox* CheckBox1;            // "По min цене"
+  QCheckBox* CheckBox2;            // "Только актуальные модели"
+  QCheckBox* CheckBoxConsttrains;  // "Ограничения по Ткип"
   QPushButton* Button1;
   QLabel* LabelChosen;  // "Выбранная модель:"
   QLabel* Label14;

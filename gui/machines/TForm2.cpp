@@ -262,7 +262,8 @@ bool TForm2::ComposeFromCalculator(bool add) {
   const CalculatorChoice c = calculator_();
   const bool ok = add ? editor_.Add(c, error) : editor_.Compose(c, error);
   if (ok) MarkEdited();
-  else ShowMessage(this, Q(error));
+  else
+    ShowMessage(this, Q(error));
   Fill();
   StringGrid1->setCurrentCell(editor_.currentRow - 1, StringGrid1->currentColumn() < 0 ? 0 : StringGrid1->currentColumn());
   return ok;

@@ -44,13 +44,13 @@ class TForm2 : public QWidget, public UnsavedEdits {
 
   UnitListEditor& editor() { return editor_; }
 
-  void ChoiceChanged();       // any choice in the groups or the chiller type
-  void ButtonLoadClick();     // "Загрузить"
-  void ButtonSaveClick();     // "Записать"
-  void ButtonAddClick();      // "Добавить"
-  void ButtonChangeClick();   // "Изм. Компр и Конд."
-  void ButtonDeleteClick();   // "Удалить строку"
-  void ButtonPricesClick();   // "Заполнить цены"
+  void ChoiceChanged();      // any choice in the groups or the chiller type
+  void ButtonLoadClick();    // "Загрузить"
+  void ButtonSaveClick();    // "Записать"
+  void ButtonAddClick();     // "Добавить"
+  void ButtonChangeClick();  // "Изм. Компр и Конд."
+  void ButtonDeleteClick();  // "Удалить строку"
+  void ButtonPricesClick();  // "Заполнить цены"
   void StringGrid1DblClick(int row, int col);
 
   QButtonGroup* RadioGroupLevel;

@@ -145,8 +145,7 @@ TForm3::TForm3(AppContext& app, QWidget* parent)
 
   auto* calc = new QGridLayout;
   calc->addWidget(ButtonCalc, 0, 0);
-  const std::pair<const char*, QLineEdit*> calcFields[] = {{"to", EditTo}, {"tc", EditTc}, {"Q", EditQ},
-                                                           {"W", EditW},   {"Ia", EditIa}, {"mo", EditMo}};
+  const std::pair<const char*, QLineEdit*> calcFields[] = {{"to", EditTo}, {"tc", EditTc}, {"Q", EditQ}, {"W", EditW}, {"Ia", EditIa}, {"mo", EditMo}};
   int col = 1;
   for (const auto& [caption, field] : calcFields) {
     calc->addWidget(new QLabel(QString::fromLatin1(caption), this), 0, col++);

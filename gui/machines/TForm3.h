@@ -36,28 +36,28 @@ class TForm3 : public QWidget, public UnsavedEdits {
   // Makers: "Bock", "Bitzer", "Copeland Stream"; refrigerants: "R404a", "R22", "R407C", "R134a".
   std::array<QRadioButton*, 3> MakerButtons{};
   std::array<QRadioButton*, 4> RefButtons{};
-  QPushButton* ButtonOpen = nullptr;       // "открыть"
-  QComboBox* ComboBox1 = nullptr;          // the compressors of the block
-  QLineEdit* EditName = nullptr;           // the name "Внести" stores under
-  QLineEdit* EditCount = nullptr;          // how many compressors the block lists
-  QTableWidget* GridCoef = nullptr;        // "c", "cw", "ci", "mo" x rows 1..10
-  QTableWidget* GridEnvelope = nullptr;    // "Xi", "Yi" x rows 1..6
-  QTableWidget* GridTable = nullptr;       // "Q0", "W", "I", "Qmo", "t0", "tc" x 10 points
-  QTableWidget* GridNames = nullptr;       // "Название компрессора", "Хладагент"
-  QCheckBox* CheckBoxLast = nullptr;       // "Только последний столбец"
-  QPushButton* ButtonFit = nullptr;        // "Коэффициенты"
-  QPushButton* ButtonCalc = nullptr;       // "расчет "
-  QLineEdit* EditTo = nullptr;             // "-10"
-  QLineEdit* EditTc = nullptr;             // "45"
+  QPushButton* ButtonOpen = nullptr;     // "открыть"
+  QComboBox* ComboBox1 = nullptr;        // the compressors of the block
+  QLineEdit* EditName = nullptr;         // the name "Внести" stores under
+  QLineEdit* EditCount = nullptr;        // how many compressors the block lists
+  QTableWidget* GridCoef = nullptr;      // "c", "cw", "ci", "mo" x rows 1..10
+  QTableWidget* GridEnvelope = nullptr;  // "Xi", "Yi" x rows 1..6
+  QTableWidget* GridTable = nullptr;     // "Q0", "W", "I", "Qmo", "t0", "tc" x 10 points
+  QTableWidget* GridNames = nullptr;     // "Название компрессора", "Хладагент"
+  QCheckBox* CheckBoxLast = nullptr;     // "Только последний столбец"
+  QPushButton* ButtonFit = nullptr;      // "Коэффициенты"
+  QPushButton* ButtonCalc = nullptr;     // "расчет "
+  QLineEdit* EditTo = nullptr;           // "-10"
+  QLineEdit* EditTc = nullptr;           // "45"
   QLineEdit* EditQ = nullptr;
   QLineEdit* EditW = nullptr;
   QLineEdit* EditIa = nullptr;
   QLineEdit* EditMo = nullptr;
-  QPushButton* ButtonEnter = nullptr;      // "Внести"
-  QPushButton* ButtonDelete = nullptr;     // "Удалить последний"
-  QPushButton* ButtonWrite = nullptr;      // "Записать"
-  QPushButton* ButtonConvert = nullptr;    // "перегнать"
-  QPushButton* ButtonClose = nullptr;      // "Закрыть"
+  QPushButton* ButtonEnter = nullptr;    // "Внести"
+  QPushButton* ButtonDelete = nullptr;   // "Удалить последний"
+  QPushButton* ButtonWrite = nullptr;    // "Записать"
+  QPushButton* ButtonConvert = nullptr;  // "перегнать"
+  QPushButton* ButtonClose = nullptr;    // "Закрыть"
 
   // Commands.
   void MakerClick(int maker);  // kBock, kBitzer, kStream

@@ -82,7 +82,7 @@ TMachineForm::TMachineForm(AppContext& app, MachineFormMode mode, QWidget* paren
   machineFolder_ = mode == MachineFormMode::Coolsel ? app.path(QString::fromLatin1(kMachineFolder)) : app.dataRoot;
   if (!machineFolder_.endsWith(QLatin1Char('/'))) machineFolder_ += QLatin1Char('/');
   td_ = std::make_unique<TDataModuleMachine1>(mode == MachineFormMode::Coolsel ? app.dataRoot.toStdString()
-                                                                                : app.dataRoot.toStdString(),
+                                                                               : app.dataRoot.toStdString(),
                                               std::string());
   {
     QPalette pal = palette();

@@ -50,7 +50,8 @@ struct LiquidApply;
 class TForm7;
 class TForm8;
 
-enum class MachineFormMode { Coolsel, Unitsel };
+enum class MachineFormMode { Coolsel,
+                             Unitsel };
 
 // Draws the application chart of a unit (pixels as the core gives them, the paint box's 0,0 at
 // the painter's origin).
@@ -67,9 +68,9 @@ struct MachineKindPage {
   QPushButton* ButtonPrev = nullptr;
   QPushButton* ButtonNext = nullptr;
   QLabel* LabelModel = nullptr;
-  QLabel* LabelTotal = nullptr;    // "Всего установок:" N
-  QLabel* LabelEmpty = nullptr;    // "Установок с заданными характеристиками нет."
-  QTabWidget* Details = nullptr;   // drawing, description and scope, picture, technical data
+  QLabel* LabelTotal = nullptr;   // "Всего установок:" N
+  QLabel* LabelEmpty = nullptr;   // "Установок с заданными характеристиками нет."
+  QTabWidget* Details = nullptr;  // drawing, description and scope, picture, technical data
   QStackedWidget* Drawing = nullptr;
   QLabel* DrawingPicture = nullptr;
   QPlainTextEdit* DrawingText = nullptr;
@@ -77,7 +78,7 @@ struct MachineKindPage {
   QPlainTextEdit* MemoScope = nullptr;
   QLabel* Picture = nullptr;
   QTableWidget* StringGridTech = nullptr;
-  MachineSelectionInput input;     // of the last pass on this page
+  MachineSelectionInput input;  // of the last pass on this page
   MachineSelectionResult result;
   std::optional<UnitDetails> details;
   QString drawingPath, picturePath;

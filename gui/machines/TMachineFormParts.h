@@ -47,16 +47,18 @@ inline QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 inline const QString kTitle = QStringLiteral("Подбор агрегатов ООО \"Кельвора\"");
 inline const char* const kPageCaptions[] = {"Компрессорно-конденсаторные агрегаты", "Компрессорно-ресиверные",
-                                     "Многокомпрессорные", "Водоохлаждающие"};
+                                            "Многокомпрессорные", "Водоохлаждающие"};
 inline const char* const kMakerNames[] = {"Bock", "Copeland Scroll", "Bitzer", "Copeland Stream"};
-inline const char* const kLevelItems[] = {"Все уровни",          "Низкотемпературное",         "Среднетемпературное",
-                                   "Высокотемпературное", "Низко и среднетемпературное", "Высоко и среднетемпературные"};
+inline const char* const kLevelItems[] = {"Все уровни", "Низкотемпературное", "Среднетемпературное",
+                                          "Высокотемпературное", "Низко и среднетемпературное", "Высоко и среднетемпературные"};
 inline const std::vector<int> kLevelSets[] = {{1, 2, 3}, {1}, {2}, {3}, {1, 2}, {2, 3}};
 inline const char* const kLevelTevap[] = {nullptr, "-25", "-10", "10", nullptr, nullptr};
-enum LevelItem { kAllLevels = 0, kLow = 1, kMedium = 2, kHigh = 3, kLowMedium = 4 };
-inline const std::pair<const char*, MachineRef> kRefs[] = {{"R404A/R507", MachineRef::R404A}, {"R22", MachineRef::R22},
-                                                    {"R407C", MachineRef::R407C},     {"R134a", MachineRef::R134a},
-                                                    {"R410A", MachineRef::R410A}};
+enum LevelItem { kAllLevels = 0,
+                 kLow = 1,
+                 kMedium = 2,
+                 kHigh = 3,
+                 kLowMedium = 4 };
+inline const std::pair<const char*, MachineRef> kRefs[] = {{"R404A/R507", MachineRef::R404A}, {"R22", MachineRef::R22}, {"R407C", MachineRef::R407C}, {"R134a", MachineRef::R134a}, {"R410A", MachineRef::R410A}};
 inline const char* const kExchangers[] = {"Пластинчатый", "Кожухотрубный", "Погружной", "Все"};
 inline const QString kBitzerNote = QStringLiteral(
     "Агрегаты на винтовых компрессорах Bitzer рассчитываются с экономайзером !!! \n"
@@ -173,7 +175,7 @@ inline QString Cell(const QTableWidget* g, int r, int c) {
 
 // Writes a PDF through `paint` into a temporary file that replaces `path` only when complete.
 inline bool WritePdf(const QString& path, const QString& title, const std::function<bool(QPagedPaintDevice&)>& paint,
-              QString* error) {
+                     QString* error) {
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     if (error) *error = QStringLiteral("Файл \"%1\" не открывается для записи: %2").arg(path, file.errorString());

@@ -59,7 +59,8 @@ std::optional<MachinePage> TMachineForm::visiblePage() const {
 
 void TMachineForm::ShowPage(MachinePage p) {
   if (PageControl->currentIndex() == TabOf(p)) RunSelection(p);
-  else PageControl->setCurrentIndex(TabOf(p));  // the page change selects
+  else
+    PageControl->setCurrentIndex(TabOf(p));  // the page change selects
 }
 
 MachineRef TMachineForm::CurrentRef() const {
@@ -389,7 +390,8 @@ void TMachineForm::ApplyLiquid(const LiquidApply& a) {
                            .arg(a.liquid, a.flow, a.tin, QString::fromUtf8(kExchangers[std::clamp(a.exchanger, 0, 3)])));
   --updating_;
   if (PageControl->currentIndex() != TabOf(MachinePage::Chillers)) PageControl->setCurrentIndex(TabOf(MachinePage::Chillers));
-  else RunSelection(MachinePage::Chillers);
+  else
+    RunSelection(MachinePage::Chillers);
 }
 
 }  // namespace coolsel::gui

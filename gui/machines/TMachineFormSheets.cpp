@@ -295,11 +295,13 @@ bool TMachineForm::Printlist(QPagedPaintDevice& device) {
 }
 
 bool TMachineForm::WriteUnitSheetPdf(const QString& path, QString* error) {
-  return WritePdf(path, QStringLiteral("Выбранная установка"), [this](QPagedPaintDevice& d) { return Printeasy(d); }, error);
+  return WritePdf(
+      path, QStringLiteral("Выбранная установка"), [this](QPagedPaintDevice& d) { return Printeasy(d); }, error);
 }
 
 bool TMachineForm::WriteListPdf(const QString& path, QString* error) {
-  return WritePdf(path, QStringLiteral("Список выбора"), [this](QPagedPaintDevice& d) { return Printlist(d); }, error);
+  return WritePdf(
+      path, QStringLiteral("Список выбора"), [this](QPagedPaintDevice& d) { return Printlist(d); }, error);
 }
 
 void TMachineForm::PrintClick() {

@@ -46,9 +46,9 @@ CoilListEditorWindow::CoilListEditorWindow(AppContext& app, EditorFamily family,
   auto* buttons = new QHBoxLayout;
   if (info.hasSort) {
     ButtonSort = new QPushButton(QStringLiteral("Сорт. по им."), central);
-    ButtonSort->setObjectName(dc ? QStringLiteral("Button1")
-                                 : family == EditorFamily::CN ? QStringLiteral("ButtonSortName")
-                                                              : QStringLiteral("ButtonSortByName"));
+    ButtonSort->setObjectName(dc                           ? QStringLiteral("Button1")
+                              : family == EditorFamily::CN ? QStringLiteral("ButtonSortName")
+                                                           : QStringLiteral("ButtonSortByName"));
     connect(ButtonSort, &QPushButton::clicked, this, [this] { SortClick(); });
     buttons->addWidget(ButtonSort);
   }
@@ -160,7 +160,8 @@ void CoilListEditorWindow::NOpenClick() {
   if (path.isEmpty()) return;
   std::string error;
   if (editor_->Open(path.toStdString(), error) == ReadStatus::Failed) ShowMessage(this, Q(error), MsgKind::Error);
-  else MarkSaved();
+  else
+    MarkSaved();
   Fill();
 }
 

@@ -137,7 +137,9 @@ ConditionFields SelectionWindowBase::BuildConditions(QWidget* tab, const Conditi
   f.ambient = new QGridLayout();
   f.ambient->addWidget(f.AmbientLabel, 0, 0, 1, 2);
   const std::pair<QLabel*, QLineEdit*> ambientRows[] = {
-      {f.TAirLabel, f.TAir}, {f.HeightLabel, f.Height}, {f.HumidityLabel, f.Humidity}};
+      {f.TAirLabel, f.TAir},
+      {f.HeightLabel, f.Height},
+      {f.HumidityLabel, f.Humidity}};
   int row = 1;
   for (auto [label, edit] : ambientRows) {
     f.ambient->addWidget(label, row, 0);

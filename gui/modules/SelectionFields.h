@@ -219,13 +219,13 @@ struct CoilConfigFieldsOf {
   P<QLineEdit> HeatCapacity;
   P<QLineEdit> DinVisc;
   P<QLineEdit> ThermoCond;
-  P<QGridLayout> geometry;   // first column
-  P<QGridLayout> air;        // second column: air flow, fans and `data`
-  P<QGroupBox> data;         // "Данные не влияющие на расчет"
+  P<QGridLayout> geometry;  // first column
+  P<QGridLayout> air;       // second column: air flow, fans and `data`
+  P<QGroupBox> data;        // "Данные не влияющие на расчет"
   P<QGridLayout> dataGrid;
-  P<QGroupBox> results;      // "Результаты расчета"
+  P<QGroupBox> results;  // "Результаты расчета"
   P<QGridLayout> resultGrid;
-  P<QVBoxLayout> actions;    // third column: list, buttons, results
+  P<QVBoxLayout> actions;  // third column: list, buttons, results
 };
 using CoilConfigFields = CoilConfigFieldsOf<Control>;
 using CoilConfigNames = CoilConfigFieldsOf<Slot>;

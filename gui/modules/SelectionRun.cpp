@@ -83,7 +83,8 @@ void SelectionWindowBase::StartRun(RunWork work, std::function<void(bool cancell
           const int percent = total > 0 ? done * 100 / total : 100;
           if (percent == shown) return;
           shown = percent;
-          QMetaObject::invokeMethod(this, [this, percent] { ProgressBar1->setValue(percent); }, Qt::QueuedConnection);
+          QMetaObject::invokeMethod(
+              this, [this, percent] { ProgressBar1->setValue(percent); }, Qt::QueuedConnection);
         },
         *cancel);
   });

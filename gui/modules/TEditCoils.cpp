@@ -8,7 +8,7 @@ namespace {
 template <class Window>
 bool Register(EditorFamily f) {
   return RegisterSingleWindow(QString::fromLatin1(EditorInfo(f).registryName),
-                        [](AppContext& app) -> QWidget* { return new Window(app); });
+                              [](AppContext& app) -> QWidget* { return new Window(app); });
 }
 
 const bool regDC = Register<TEditCoils>(EditorFamily::DC);

@@ -168,10 +168,8 @@ void TFormCN::BuildSelectionTab() {
   conditions_.LiquidBox = GroupBoxRef;
 
   BuildFilters(TabSelect, {QStringLiteral("короткий"), QStringLiteral("любой")}, 0, "72",
-                                      {"Ур шума на  раст", "м", "дБа"},
-               {.MinPrice = &CheckBoxMinPrice, .MinPercent = &EditMinPercent, .MaxPercent = &EditMaxPercent,
-                .Range = &RadioGroupRange, .Delivery = &RadioGroupTimeDelivery, .DP = &EditPressureDrop,
-                .Distance = &EditDistanse, .NoiseMax = &EditNoiceLevel});
+               {"Ур шума на  раст", "м", "дБа"},
+               {.MinPrice = &CheckBoxMinPrice, .MinPercent = &EditMinPercent, .MaxPercent = &EditMaxPercent, .Range = &RadioGroupRange, .Delivery = &RadioGroupTimeDelivery, .DP = &EditPressureDrop, .Distance = &EditDistanse, .NoiseMax = &EditNoiceLevel});
 
   QStringList poles;
   for (const char* p : kCNPoleTexts) poles << QString::fromLatin1(p);
@@ -187,23 +185,8 @@ void TFormCN::BuildSelectionTab() {
 void TFormCN::BuildConfigTab() {
   TabConfig = new QWidget(this);
   const CoilConfigFields f =
-      BuildCoilConfig(TabConfig, {"1", "9.525", "0.34", "44", "44", "4", "2500", "19", "25", 1, "2.4", "0.15", 0, "80", "80",
-                                  "1", "33350", "Список конденсаторов", "Конденсаторы"},
-                      {.CoilCount = &EditCoilCount, .Dnar = &EditDouter, .WallThick = &EditWallTick,
-                       .Ntube = &EditNtube, .InCount = &EditInCount, .Nrows = &EditNrows, .FinLength = &EditFinLength,
-                       .Sd = &EditStepDeep, .Sf = &EditStepFront, .Arrangement = &RadioGroupConfig,
-                       .TubeMaterial = &CBXTubeMaterial, .FinMaterial = &CBXLamelMaterial, .FinStep = &EditFinStep,
-                       .FinThick = &EditThicknessLam, .LamelType = &CBXLamelType, .CollDiam = &EditInCollDiam,
-                       .NozzleDiam = &EditInletDiam, .Inlets = &EditInletNumbers, .AirFlowType = &RadioGroupAirFlowType,
-                       .AirFlow = &EditAirFlow, .Fan = &ComboBoxFan, .FanCount = &EditFanCount, .Price = &EditPrice,
-                       .MassFanCoil = &EditMassCoilsFans, .MassFull = &EditMassFull, .Noise = &EditNoise,
-                       .Dimensions = &EditDimentions, .Connections = &EditConnections, .Power = &EditCoilPower,
-                       .Volume = &ResultInletVolume, .Surface = &ResultExtArea, .List = &ComboBoxCondList,
-                       .Calc = &ButtonCalculate, .Save = &ButtonSave, .PrintWorking = &ButtonPrintTC,
-                       .PrintCustomer = &ButtonPrint, .Capacity = &ResultCapacity, .TLiqOut = &ResultTLiqOut,
-                       .TAirOut = &ResultTAirOut, .DpLiq = &ResultLPD, .DpHead = &ResultDPInColl, .DpAir = &ResultDPAir,
-                       .Pressure = &EditPressure, .Density = &ResultLiqDensity, .HeatCapacity = &ResultLiqHeatCapacity,
-                       .DinVisc = &ResultLiqDynVisc, .ThermoCond = &ResultLiqTermCond});
+      BuildCoilConfig(TabConfig, {"1", "9.525", "0.34", "44", "44", "4", "2500", "19", "25", 1, "2.4", "0.15", 0, "80", "80", "1", "33350", "Список конденсаторов", "Конденсаторы"},
+                      {.CoilCount = &EditCoilCount, .Dnar = &EditDouter, .WallThick = &EditWallTick, .Ntube = &EditNtube, .InCount = &EditInCount, .Nrows = &EditNrows, .FinLength = &EditFinLength, .Sd = &EditStepDeep, .Sf = &EditStepFront, .Arrangement = &RadioGroupConfig, .TubeMaterial = &CBXTubeMaterial, .FinMaterial = &CBXLamelMaterial, .FinStep = &EditFinStep, .FinThick = &EditThicknessLam, .LamelType = &CBXLamelType, .CollDiam = &EditInCollDiam, .NozzleDiam = &EditInletDiam, .Inlets = &EditInletNumbers, .AirFlowType = &RadioGroupAirFlowType, .AirFlow = &EditAirFlow, .Fan = &ComboBoxFan, .FanCount = &EditFanCount, .Price = &EditPrice, .MassFanCoil = &EditMassCoilsFans, .MassFull = &EditMassFull, .Noise = &EditNoise, .Dimensions = &EditDimentions, .Connections = &EditConnections, .Power = &EditCoilPower, .Volume = &ResultInletVolume, .Surface = &ResultExtArea, .List = &ComboBoxCondList, .Calc = &ButtonCalculate, .Save = &ButtonSave, .PrintWorking = &ButtonPrintTC, .PrintCustomer = &ButtonPrint, .Capacity = &ResultCapacity, .TLiqOut = &ResultTLiqOut, .TAirOut = &ResultTAirOut, .DpLiq = &ResultLPD, .DpHead = &ResultDPInColl, .DpAir = &ResultDPAir, .Pressure = &EditPressure, .Density = &ResultLiqDensity, .HeatCapacity = &ResultLiqHeatCapacity, .DinVisc = &ResultLiqDynVisc, .ThermoCond = &ResultLiqTermCond});
 
   // The inlet header in the shared rows; the outlet header and the inner finning below them.
   LabelBeside(f.geometry, EditInCollDiam)->setText(QStringLiteral("Диаметр вх. коллектора, мм"));

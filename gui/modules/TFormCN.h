@@ -20,9 +20,9 @@ namespace coolsel::gui {
 
 // The state of the condenser windows for the whole run.
 struct CNModuleState : SelectionModule<CNInputs, CondProperty, CNSelectionRun> {
-  TRef CurrentRef;  // the chosen refrigerant (empty: none in "Refdata")
-  TFan CNFan;       // the fan chosen on the configuration tab
-  TLiquid NoLiquid; // the window base's liquid slot: a condenser has none
+  TRef CurrentRef;   // the chosen refrigerant (empty: none in "Refdata")
+  TFan CNFan;        // the fan chosen on the configuration tab
+  TLiquid NoLiquid;  // the window base's liquid slot: a condenser has none
 };
 CNModuleState& CNModule();
 

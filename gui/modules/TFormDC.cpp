@@ -79,18 +79,11 @@ TFormDC::TFormDC(AppContext& app, QWidget* parent) : SelectionWindowBase(app, pa
 void TFormDC::BuildSelectionTab() {
   TabSelect = new QWidget(this);
   BuildConditions(TabSelect, {"30", "0", "0", {"45", "40", "20", "100"}},
-                  {.AmbientLabel = &AmbientConditionsLabel, .TAirLabel = &Label5, .HeightLabel = &Label30,
-                   .HumidityLabel = &Label31, .TAir = &EditTAir, .Height = &EditHeight, .Humidity = &EditHumidity,
-                   .LiquidBox = &GroupBoxLiqParam, .Liquid = &ComboboxLiqChoose, .PercentLabel = &LabelPercentage,
-                   .Percent = &EditPercentage, .Labels = {&Label6, &Label7, &LabelVolFlow, &LabelDuty},
-                   .Fields = {&EditTLiqInlet, &EditTLiqOut, &EditVolFlow, &EditDutyCapacity},
-                   .Derived = {&RadioBtnUwnTLiqIn, &RadioBtnUwnTLiqOut, &RadioBtnUwnLiqFlow, &RadioBtnUwnDuty}});
+                  {.AmbientLabel = &AmbientConditionsLabel, .TAirLabel = &Label5, .HeightLabel = &Label30, .HumidityLabel = &Label31, .TAir = &EditTAir, .Height = &EditHeight, .Humidity = &EditHumidity, .LiquidBox = &GroupBoxLiqParam, .Liquid = &ComboboxLiqChoose, .PercentLabel = &LabelPercentage, .Percent = &EditPercentage, .Labels = {&Label6, &Label7, &LabelVolFlow, &LabelDuty}, .Fields = {&EditTLiqInlet, &EditTLiqOut, &EditVolFlow, &EditDutyCapacity}, .Derived = {&RadioBtnUwnTLiqIn, &RadioBtnUwnTLiqOut, &RadioBtnUwnLiqFlow, &RadioBtnUwnDuty}});
 
   BuildFilters(TabSelect, {QStringLiteral("короткий"), QStringLiteral("любой")}, 0, "72",
-                                      {"Ур шума на  раст", "м", "дБа"},
-               {.MinPrice = &CheckBoxMinPrice, .MinPercent = &EditMinPercent, .MaxPercent = &EditMaxPercent,
-                .Range = &RadioGroupRange, .Delivery = &RadioGroupTimeDelivery, .DP = &EditDP,
-                .Distance = &EditDistanse, .NoiseMax = &EditNoiceLevel});
+               {"Ур шума на  раст", "м", "дБа"},
+               {.MinPrice = &CheckBoxMinPrice, .MinPercent = &EditMinPercent, .MaxPercent = &EditMaxPercent, .Range = &RadioGroupRange, .Delivery = &RadioGroupTimeDelivery, .DP = &EditDP, .Distance = &EditDistanse, .NoiseMax = &EditNoiceLevel});
 
   QGridLayout* lists = BuildCheckLists(
       TabSelect,
@@ -107,24 +100,8 @@ void TFormDC::BuildSelectionTab() {
 
 void TFormDC::BuildConfigTab() {
   TabConfig = new QWidget(this);
-  BuildCoilConfig(TabConfig, {"1", "9.525", "0.28", "44", "44", "4", "2500", "19", "25", 1, "2.12", "0.1", 0, "80", "80",
-                                  "1", "33350", "Список драйкулеров", "Драйкулеры"},
-                  {.CoilCount = &EditCoilCount, .Dnar = &EditDnar, .WallThick = &EditWallThick, .Ntube = &EditNtube,
-                   .InCount = &EditInCount, .Nrows = &EditNrows, .FinLength = &EditFinLength, .Sd = &EditSd,
-                   .Sf = &EditSf, .Arrangement = &RadioGroupConfig, .TubeMaterial = &ComboBoxTubeMaterial,
-                   .FinMaterial = &ComboBoxLamelMaterial, .FinStep = &EditFinStep, .FinThick = &EditTicknessLam,
-                   .LamelType = &LamelTypeCB, .CollDiam = &EditCollectorDiameter, .NozzleDiam = &EditInOutDiameter,
-                   .Inlets = &EditInOutCount, .AirFlowType = &RadioGroupAirFlowType, .AirFlow = &EditAirFlow,
-                   .Fan = &ComboBoxFan, .FanCount = &EditFanCount, .FanCountBox = &UpDownFanCount, .Price = &EditPrice,
-                   .MassFanCoil = &EditMassFanCoil, .MassFull = &EditMassFull, .Noise = &EditNoiseLevel,
-                   .Dimensions = &EditDimetions, .Connections = &EditConnections, .Power = &EditPowerInput,
-                   .Volume = &EditVolumeInternal, .Surface = &EditSurfaceHE, .List = &ComboBoxDCList,
-                   .Calc = &ButtonCalcSingle, .Save = &ButtonSaveDC, .PrintWorking = &ButtonPrintTC,
-                   .PrintCustomer = &ButtonPrintClient, .Capacity = &EditCapacityResult, .TLiqOut = &EditTliqoutResult,
-                   .TAirOut = &EditTairoutResult, .DpLiq = &EditDPliqResult, .DpHead = &EditDpliqHeadResult,
-                   .DpAir = &EditDPairResult, .Reynolds = &EditReynoldResult, .Pressure = &EditPressureResut,
-                   .Density = &EditDensityResult, .HeatCapacity = &EditHeatCapacityResult,
-                   .DinVisc = &EditDinViscosityResult, .ThermoCond = &EditThermoCondResult});
+  BuildCoilConfig(TabConfig, {"1", "9.525", "0.28", "44", "44", "4", "2500", "19", "25", 1, "2.12", "0.1", 0, "80", "80", "1", "33350", "Список драйкулеров", "Драйкулеры"},
+                  {.CoilCount = &EditCoilCount, .Dnar = &EditDnar, .WallThick = &EditWallThick, .Ntube = &EditNtube, .InCount = &EditInCount, .Nrows = &EditNrows, .FinLength = &EditFinLength, .Sd = &EditSd, .Sf = &EditSf, .Arrangement = &RadioGroupConfig, .TubeMaterial = &ComboBoxTubeMaterial, .FinMaterial = &ComboBoxLamelMaterial, .FinStep = &EditFinStep, .FinThick = &EditTicknessLam, .LamelType = &LamelTypeCB, .CollDiam = &EditCollectorDiameter, .NozzleDiam = &EditInOutDiameter, .Inlets = &EditInOutCount, .AirFlowType = &RadioGroupAirFlowType, .AirFlow = &EditAirFlow, .Fan = &ComboBoxFan, .FanCount = &EditFanCount, .FanCountBox = &UpDownFanCount, .Price = &EditPrice, .MassFanCoil = &EditMassFanCoil, .MassFull = &EditMassFull, .Noise = &EditNoiseLevel, .Dimensions = &EditDimetions, .Connections = &EditConnections, .Power = &EditPowerInput, .Volume = &EditVolumeInternal, .Surface = &EditSurfaceHE, .List = &ComboBoxDCList, .Calc = &ButtonCalcSingle, .Save = &ButtonSaveDC, .PrintWorking = &ButtonPrintTC, .PrintCustomer = &ButtonPrintClient, .Capacity = &EditCapacityResult, .TLiqOut = &EditTliqoutResult, .TAirOut = &EditTairoutResult, .DpLiq = &EditDPliqResult, .DpHead = &EditDpliqHeadResult, .DpAir = &EditDPairResult, .Reynolds = &EditReynoldResult, .Pressure = &EditPressureResut, .Density = &EditDensityResult, .HeatCapacity = &EditHeatCapacityResult, .DinVisc = &EditDinViscosityResult, .ThermoCond = &EditThermoCondResult});
   connect(ComboBoxDCList, &QComboBox::activated, this, [this](int k) { FloodConfig(k); });
   connect(ButtonCalcSingle, &QPushButton::clicked, this, [this] { ButtonCalcSingleClick(); });
   connect(ButtonSaveDC, &QPushButton::clicked, this, [this] { ButtonSaveDCClick(); });
@@ -213,7 +190,8 @@ void TFormDC::chooseClick() {
   DCModuleState& m = DCModule();
   ReadMainInputs();
   if (!PassesChecks(CheckMainInputs(m.Inputs, Derived(), m.Inputs.Liquid, DecimalSep()))) return;
-  StartSelection(m, ReadFilters(), [](auto&&... a) { return RunSelection(a...); }, DCGridRows);
+  StartSelection(
+      m, ReadFilters(), [](auto&&... a) { return RunSelection(a...); }, DCGridRows);
 }
 
 void TFormDC::ShowResult(int row) {

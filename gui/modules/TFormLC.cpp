@@ -169,11 +169,7 @@ TFormLC::~TFormLC() { StopRunAndWait(); }
 void TFormLC::BuildSelectionTab() {
   TabSelect = new QWidget(this);
   const ConditionFields c = BuildConditions(TabSelect, {"20", "0", "10", {"7", "12", "5", "25"}},
-                                            {.TAir = &TAir, .Height = &Height, .Humidity = &Humidity,
-                                             .LiquidBox = &GroupBoxLiqParam, .Liquid = &LiqChoose,
-                                             .PercentLabel = &LabelPercentage, .Percent = &EditPercentage,
-                                             .Fields = {&TLiqInlet, &TLiqOut, &VolFlow, &Edit8},
-                                             .Derived = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4}});
+                                            {.TAir = &TAir, .Height = &Height, .Humidity = &Humidity, .LiquidBox = &GroupBoxLiqParam, .Liquid = &LiqChoose, .PercentLabel = &LabelPercentage, .Percent = &EditPercentage, .Fields = {&TLiqInlet, &TLiqOut, &VolFlow, &Edit8}, .Derived = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4}});
   auto* ambient = c.ambient;
   // The ice layer is kept in the conditions but not offered: the field stays hidden at 0.
   LabelDfrost = Caption(QStringLiteral("Толщина льда"), TabSelect);
@@ -184,8 +180,7 @@ void TFormLC::BuildSelectionTab() {
   ambient->addWidget(DfrostEdit, 4, 1);
 
   BuildFilters(TabSelect, Texts(kLCDeliveryTexts), 1, "75", {"Ур. шума на", "м, до", "дБа"},
-               {.MinPrice = &CheckBox1, .MinPercent = &Edit10, .MaxPercent = &Edit11, .Range = &RadioGroup3,
-                .Delivery = &RadioGroupTimeDelivery, .DP = &Edit9, .Distance = &EditDistanse, .NoiseMax = &Edit25});
+               {.MinPrice = &CheckBox1, .MinPercent = &Edit10, .MaxPercent = &Edit11, .Range = &RadioGroup3, .Delivery = &RadioGroupTimeDelivery, .DP = &Edit9, .Distance = &EditDistanse, .NoiseMax = &Edit25});
 
   QWidget* minBox = nullptr;
   QWidget* maxBox = nullptr;
@@ -230,25 +225,8 @@ void TFormLC::BuildSelectionTab() {
 
 void TFormLC::BuildConfigTab() {
   TabConfig = new QWidget(this);
-  const CoilConfigFields f = BuildCoilConfig(TabConfig, {"1", "12", "0.4", "14", "7", "6", "1250", "34", "40", 0, "7", "0.2", 1,
-                                                         "25", "25", "1", "6200", "Список фанкойлов", "Драйкулеры"},
-                                             {.CoilCount = &Edit13, .Dnar = &Dnar, .WallThick = &WallTick,
-                                              .Ntube = &Ntube, .InCount = &InCount, .Nrows = &Nrows,
-                                              .FinLength = &FinLength, .Sd = &Sd, .Sf = &Sf,
-                                              .Arrangement = &RadioGroup1, .TubeMaterial = &ComboBox2,
-                                              .FinMaterial = &ComboBox3, .FinStep = &FinStep, .FinThick = &TicknessLam,
-                                              .LamelType = &LamelTypeCB, .CollDiam = &Edit18, .NozzleDiam = &Edit19,
-                                              .Inlets = &Edit20, .AirFlowType = &RadioGroup2, .AirFlow = &AirFlow,
-                                              .Fan = &ComboBox1, .FanCount = &Edit6, .FanCountBox = &UpDownFans,
-                                              .Price = &Edit12, .MassFanCoil = &Edit14, .MassFull = &Edit15,
-                                              .Noise = &Edit16, .Dimensions = &Edit17, .Connections = &Edit21,
-                                              .Power = &Edit7, .Volume = &Edit23, .Surface = &Edit24,
-                                              .List = &ComboBox4, .Calc = &Button1, .Save = &Button2,
-                                              .PrintWorking = &ButtonPrintProd, .PrintCustomer = &ButtonPrint,
-                                              .Capacity = &Result1, .TLiqOut = &Result2, .TAirOut = &Result5,
-                                              .DpLiq = &Result3, .DpHead = &Edit22, .DpAir = &Result4,
-                                              .Reynolds = &Edit5, .Pressure = &EditAirPressure, .Density = &Edit1,
-                                              .HeatCapacity = &Edit2, .DinVisc = &Edit3, .ThermoCond = &Edit4});
+  const CoilConfigFields f = BuildCoilConfig(TabConfig, {"1", "12", "0.4", "14", "7", "6", "1250", "34", "40", 0, "7", "0.2", 1, "25", "25", "1", "6200", "Список фанкойлов", "Драйкулеры"},
+                                             {.CoilCount = &Edit13, .Dnar = &Dnar, .WallThick = &WallTick, .Ntube = &Ntube, .InCount = &InCount, .Nrows = &Nrows, .FinLength = &FinLength, .Sd = &Sd, .Sf = &Sf, .Arrangement = &RadioGroup1, .TubeMaterial = &ComboBox2, .FinMaterial = &ComboBox3, .FinStep = &FinStep, .FinThick = &TicknessLam, .LamelType = &LamelTypeCB, .CollDiam = &Edit18, .NozzleDiam = &Edit19, .Inlets = &Edit20, .AirFlowType = &RadioGroup2, .AirFlow = &AirFlow, .Fan = &ComboBox1, .FanCount = &Edit6, .FanCountBox = &UpDownFans, .Price = &Edit12, .MassFanCoil = &Edit14, .MassFull = &Edit15, .Noise = &Edit16, .Dimensions = &Edit17, .Connections = &Edit21, .Power = &Edit7, .Volume = &Edit23, .Surface = &Edit24, .List = &ComboBox4, .Calc = &Button1, .Save = &Button2, .PrintWorking = &ButtonPrintProd, .PrintCustomer = &ButtonPrint, .Capacity = &Result1, .TLiqOut = &Result2, .TAirOut = &Result5, .DpLiq = &Result3, .DpHead = &Edit22, .DpAir = &Result4, .Reynolds = &Edit5, .Pressure = &EditAirPressure, .Density = &Edit1, .HeatCapacity = &Edit2, .DinVisc = &Edit3, .ThermoCond = &Edit4});
   ButtonPrintProd->setEnabled(false);  // both sheets print a rated design
 
   // The four fields of the liquid cooler's catalogue data, and its drawing.
@@ -262,7 +240,9 @@ void TFormLC::BuildConfigTab() {
   connect(ButtonShowDrawing, &QPushButton::clicked, this, [this] { ButtonShowDrawingClick(); });
   int dr = f.dataGrid->rowCount();
   const std::pair<const char*, QLineEdit*> extra[] = {
-      {"Цена ТЭНов, Евро", Edit27}, {"Мощность оттайки, кВт", Edit30}, {"Длина струи до 0,5 м/с", EditJetDistance}};
+      {"Цена ТЭНов, Евро", Edit27},
+      {"Мощность оттайки, кВт", Edit30},
+      {"Длина струи до 0,5 м/с", EditJetDistance}};
   for (auto [caption, e] : extra) {
     f.dataGrid->addWidget(Caption(QString::fromUtf8(caption), f.data), dr, 0);
     f.dataGrid->addWidget(e, dr++, 1, 1, 2);
@@ -374,7 +354,8 @@ void TFormLC::chooseClick() {
   LCModuleState& m = LCModule();
   ReadMainInputs();
   if (!PassesChecks(LCCheckMainInputs(m.Inputs, Derived(), m.Inputs.Liquid, DecimalSep()))) return;
-  StartSelection(m, ReadFilters(), [](auto&&... a) { return LCRunSelection(a...); }, LCGridRows);
+  StartSelection(
+      m, ReadFilters(), [](auto&&... a) { return LCRunSelection(a...); }, LCGridRows);
 }
 
 QString TFormLC::DrawingFile(const std::string& link) const {
@@ -400,7 +381,8 @@ void TFormLC::ShowResult(int row) {
 // --- Series panels ---
 
 void TFormLC::SeriesPanelClick(int series) {
-  QCheckBox* box = series == 0 ? CheckBoxPT : series == 1 ? CheckBoxZKH : CheckBoxWTN;
+  QCheckBox* box = series == 0 ? CheckBoxPT : series == 1 ? CheckBoxZKH
+                                                          : CheckBoxWTN;
   box->setChecked(!box->isChecked());
   CheckListBox1->setChecked(series, box->isChecked());
   CheckListBox1ClickCheck();

@@ -70,19 +70,19 @@ class TFormLC : public SelectionWindowBase {
   QLineEdit* TLiqInlet;
   QLineEdit* TLiqOut;
   QLineEdit* VolFlow;
-  QLineEdit* Edit8;  // required duty, kW
+  QLineEdit* Edit8;            // required duty, kW
   QRadioButton* RadioButton1;  // inlet derived
   QRadioButton* RadioButton2;  // outlet derived
   QRadioButton* RadioButton3;  // flow derived
   QRadioButton* RadioButton4;  // duty derived
-  QLineEdit* Edit9;   // highest liquid pressure drop, kPa
-  QLineEdit* Edit10;  // band, % of the duty
+  QLineEdit* Edit9;            // highest liquid pressure drop, kPa
+  QLineEdit* Edit10;           // band, % of the duty
   QLineEdit* Edit11;
   QCheckBox* CheckBox1;
   RadioGroup* RadioGroup3;
   CheckListBox* CheckListBox1;  // series
   CheckListBox* CheckListBox2;  // poles
-  QLineEdit* Edit25;  // highest sound level, dB(A)
+  QLineEdit* Edit25;            // highest sound level, dB(A)
   QLineEdit* EditDistanse;
   CheckListBox* CheckListBox3;  // supply
   RadioGroup* RadioGroupTimeDelivery;
@@ -113,9 +113,9 @@ class TFormLC : public SelectionWindowBase {
   QLineEdit* FinStep;
   QLineEdit* TicknessLam;
   QComboBox* LamelTypeCB;
-  QLineEdit* Edit18;  // header diameter, mm
-  QLineEdit* Edit19;  // nozzle diameter, mm
-  QLineEdit* Edit20;  // inlets
+  QLineEdit* Edit18;        // header diameter, mm
+  QLineEdit* Edit19;        // nozzle diameter, mm
+  QLineEdit* Edit20;        // inlets
   RadioGroup* RadioGroup2;  // air-flow type
   QLineEdit* AirFlow;
   QComboBox* ComboBox1;  // fan

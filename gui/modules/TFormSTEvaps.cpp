@@ -156,8 +156,7 @@ void TFormSTEvaps::BuildSelectionTab() {
   g->addWidget(CBXLiqChoose, r++, 1, 1, 2);
   g->addWidget(LabelPercentage, r, 0);
   g->addWidget(EditPercentage, r++, 1);
-  for (auto [l, e, b] : {std::tuple{LabelTLiqIn, EditTLiqIn, RBTLiqIn}, {LabelTLiqOut, EditTLiqOut, RBTliqOut},
-                         {LabelFlowRate, EditFlowRate, RBFlowRate}}) {
+  for (auto [l, e, b] : {std::tuple{LabelTLiqIn, EditTLiqIn, RBTLiqIn}, {LabelTLiqOut, EditTLiqOut, RBTliqOut}, {LabelFlowRate, EditFlowRate, RBFlowRate}}) {
     g->addWidget(l, r, 0);
     g->addWidget(e, r, 1);
     g->addWidget(b, r++, 2);
@@ -196,8 +195,7 @@ void TFormSTEvaps::BuildSelectionTab() {
   CheckBoxShowOnlyActual->setChecked(true);
   auto* lists = new QGridLayout();
   int c = 0;
-  for (auto [l, box] : {std::pair{LabelTypes, CheckListBoxTypes}, {LabelCircuits, CheckListBoxCircuits},
-                        {LabelTubeMaterial, CheckListBoxTubeMaterial}}) {
+  for (auto [l, box] : {std::pair{LabelTypes, CheckListBoxTypes}, {LabelCircuits, CheckListBoxCircuits}, {LabelTubeMaterial, CheckListBoxTubeMaterial}}) {
     box->setMaximumHeight(76);
     lists->addWidget(l, 0, c);
     lists->addWidget(box, 1, c++);
@@ -268,12 +266,23 @@ void TFormSTEvaps::FillCaptions() {
   PageControl->setTabText(PageControl->indexOf(TabDrawing), L(t.Drawing));
   GroupBoxInputs->setTitle(L(t.InitialData));
   const std::pair<QLabel*, const std::string*> labels[] = {
-      {LabelRef, &t.Refrigerant},       {LabelTEv, &t.TEvap_C},           {LabelTcond, &t.TCond_C},
-      {LabelTsc, &t.TSC_C},             {LabelTsh, &t.TSH_C},             {LabelDuty, &t.Duty_kW},
-      {LabelLiq, &t.Liquid},            {LabelTLiqIn, &t.TLiqIn_C},       {LabelTLiqOut, &t.TLiqOut_C},
-      {LabelFlowRate, &t.FlowRate_m3h}, {LabelLiqDP, &t.DPLiquid_kPa},    {LabelLiqFouling, &t.FromLiquid},
-      {LabelRefFouling, &t.FromRefrigerant}, {LabelTmean, &t.EvaporationAverageTemperature},
-      {LabelMassFlow, &t.MassFlow_kgs}, {LabelTypes, &t.Types},           {LabelCircuits, &t.RefCircuits},
+      {LabelRef, &t.Refrigerant},
+      {LabelTEv, &t.TEvap_C},
+      {LabelTcond, &t.TCond_C},
+      {LabelTsc, &t.TSC_C},
+      {LabelTsh, &t.TSH_C},
+      {LabelDuty, &t.Duty_kW},
+      {LabelLiq, &t.Liquid},
+      {LabelTLiqIn, &t.TLiqIn_C},
+      {LabelTLiqOut, &t.TLiqOut_C},
+      {LabelFlowRate, &t.FlowRate_m3h},
+      {LabelLiqDP, &t.DPLiquid_kPa},
+      {LabelLiqFouling, &t.FromLiquid},
+      {LabelRefFouling, &t.FromRefrigerant},
+      {LabelTmean, &t.EvaporationAverageTemperature},
+      {LabelMassFlow, &t.MassFlow_kgs},
+      {LabelTypes, &t.Types},
+      {LabelCircuits, &t.RefCircuits},
       {LabelTubeMaterial, &t.TubeMaterial}};
   for (auto [label, text] : labels) label->setText(L(*text));
   LabelFouling->setText(L(t.ContaminationCoeff + t.FoulingUnit) + QStringLiteral(" × 10⁻⁴"));

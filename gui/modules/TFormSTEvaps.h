@@ -60,7 +60,7 @@ class TFormSTEvaps : public SelectionWindowBase {
   // Selection tab.
   QWidget* TabSelect;
   QWidget* TabConfig;
-  QWidget* TabView;  // "Внешний вид"
+  QWidget* TabView;           // "Внешний вид"
   QGroupBox* GroupBoxInputs;  // "Исходные"
   QLabel* LabelRef;
   QComboBox* CBXRefChoose;

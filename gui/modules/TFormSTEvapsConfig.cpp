@@ -420,8 +420,9 @@ void TFormSTEvaps::PrintConfigured(bool full) {
   const TTechar report = full ? d.fullReport(Lang(), DecimalSep()) : d.shortReport(Lang(), DecimalSep());
   const std::string name = d.Main.Name;
   const int lang = Lang();
-  PrintSheet(this, [name, report, lang](const std::string& when) { return STEvReportSheet(name, report, lang, when); },
-             ReportFont(this));
+  PrintSheet(
+      this, [name, report, lang](const std::string& when) { return STEvReportSheet(name, report, lang, when); },
+      ReportFont(this));
 }
 
 }  // namespace coolsel::gui

@@ -25,10 +25,10 @@ struct Material {
   double conductivity, density;
 };
 inline constexpr Material kTubeMaterials[] = {{"Медь", 385, 8900},
-                                       {"Алюминий", 230, 2710},
-                                       {"Нерж. Сталь", 16, 8000},
-                                       {"CuNi10% (BFe10-1)", 50, 8899},
-                                       {"Сталь 20", 52, 7859}};
+                                              {"Алюминий", 230, 2710},
+                                              {"Нерж. Сталь", 16, 8000},
+                                              {"CuNi10% (BFe10-1)", 50, 8899},
+                                              {"Сталь 20", 52, 7859}};
 inline constexpr Material kShellMaterials[] = {{"Нерж. Сталь", 16, 8000}, {"Сталь 20", 52, 7859}};
 
 template <std::size_t N>

@@ -269,8 +269,9 @@ void TFormSTEvaps::PrintSelected() {
   const TTechar report = d->shortReport(Lang(), DecimalSep());
   const std::string name = d->Main.Name;
   const int lang = Lang();
-  PrintSheet(this, [name, report, lang](const std::string& when) { return STEvReportSheet(name, report, lang, when); },
-             ReportFont(this));
+  PrintSheet(
+      this, [name, report, lang](const std::string& when) { return STEvReportSheet(name, report, lang, when); },
+      ReportFont(this));
 }
 
 }  // namespace coolsel::gui

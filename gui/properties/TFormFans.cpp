@@ -139,9 +139,14 @@ TFormFans::TFormFans(AppContext& app, QWidget* parent) : QWidget(parent), app_(a
 
   auto* data = new QGridLayout();
   const std::pair<QLabel*, QWidget*> rows[] = {
-      {LabelPower, Edit5},          {LabelFunType, ComboBoxFunTypeChoose}, {LabelMaxCurrent, EditMaxCurrent},
-      {LabelPole, ComboBoxPoleNumber}, {LabelDiametr, EditDiametr},       {LabelVoltage, ComboBoxVoltage},
-      {LabelMass, EditMass},        {LabelNoiseLevel, EditNoiseLevel}};
+      {LabelPower, Edit5},
+      {LabelFunType, ComboBoxFunTypeChoose},
+      {LabelMaxCurrent, EditMaxCurrent},
+      {LabelPole, ComboBoxPoleNumber},
+      {LabelDiametr, EditDiametr},
+      {LabelVoltage, ComboBoxVoltage},
+      {LabelMass, EditMass},
+      {LabelNoiseLevel, EditNoiseLevel}};
   int r = 0;
   for (auto [label, field] : rows) {
     data->addWidget(label, r, 0);

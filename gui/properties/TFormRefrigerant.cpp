@@ -392,7 +392,8 @@ void TFormRefrigerant::Button5Click() {
       auto* v = qobject_cast<QValueAxis*>(a);
       if (!v) continue;
       if (a->alignment() == Qt::AlignBottom) v->setRange(xmin, xmax);
-      else v->setRange(ymin, ymax);
+      else
+        v->setRange(ymin, ymax);
       v->applyNiceNumbers();
     }
   }

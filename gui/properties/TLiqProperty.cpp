@@ -258,10 +258,12 @@ void TLiqProperty::ApplyLayout(int kind) {
   filling_ = true;
   DenGrid->setColumnCount(2);
   if (single) DenGrid->setRowCount(2);
-  else DenGrid->setRowCount(std::max(DenGrid->rowCount(), 2));
+  else
+    DenGrid->setRowCount(std::max(DenGrid->rowCount(), 2));
   SetCell(DenGrid, 0, 0, kCornerProp, false);
   if (solution) SetCell(DenGrid, 0, 1, CellText(DenGrid, 0, 1));
-  else SetCell(DenGrid, 0, 1, QStringLiteral("100"), false);
+  else
+    SetCell(DenGrid, 0, 1, QStringLiteral("100"), false);
   for (int r = 1; r < DenGrid->rowCount(); ++r) {
     SetCell(DenGrid, r, 0, CellText(DenGrid, r, 0));
     SetCell(DenGrid, r, 1, CellText(DenGrid, r, 1));
@@ -286,7 +288,8 @@ void TLiqProperty::RowsColsEqual() {
     for (int r = 0; r < rows; ++r)
       for (int c = 0; c < cols; ++c) {
         if (r == 0 || c == 0) SetCell(g, r, c, CellText(DenGrid, r, c), false);
-        else if (!g->item(r, c)) SetCell(g, r, c, QString());
+        else if (!g->item(r, c))
+          SetCell(g, r, c, QString());
       }
     SetCell(g, 0, 0, kCornerProp, false);
   }

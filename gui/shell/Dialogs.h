@@ -8,7 +8,9 @@
 
 namespace coolsel::gui {
 
-enum class MsgKind { Info, Warning, Error };
+enum class MsgKind { Info,
+                     Warning,
+                     Error };
 
 void ShowMessage(QWidget* parent, const QString& text, MsgKind kind = MsgKind::Warning);
 // Yes/No (or Yes/No/Cancel) question; returns the button pressed.

@@ -112,9 +112,15 @@ TFormCharts::TFormCharts(AppContext& app, QWidget* parent) : QWidget(parent), ap
 
   auto* fields = new QGridLayout();
   const std::pair<const char*, QWidget*> rows[] = {
-      {"Хладагент", ComboBox1},        {"T кипения, °C", EditT},       {"P, Па", EditPressure},
-      {"T стенки, °C", EditTwall},     {"Расход, кг/с", EditMassFlow}, {"D внутр., мм", EditDiameter},
-      {"Vmin, м/с", EditVmin},         {"V при x1, м/с", EditV},       {"x1", EditX1},
+      {"Хладагент", ComboBox1},
+      {"T кипения, °C", EditT},
+      {"P, Па", EditPressure},
+      {"T стенки, °C", EditTwall},
+      {"Расход, кг/с", EditMassFlow},
+      {"D внутр., мм", EditDiameter},
+      {"Vmin, м/с", EditVmin},
+      {"V при x1, м/с", EditV},
+      {"x1", EditX1},
       {"x2", EditX2}};
   int r = 0;
   for (auto [caption, field] : rows) {

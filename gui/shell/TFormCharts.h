@@ -30,7 +30,7 @@ class TFormCharts : public QWidget {
   void EditTChange();      // rewrites the pressure
   void Button1Click();     // "Строить"
 
-  TRef Ref;  // the refrigerant being inspected
+  TRef Ref;           // the refrigerant being inspected
   BoilingChart Last;  // what the last "Строить" drew
 
   QComboBox* ComboBox1;

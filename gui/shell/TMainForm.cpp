@@ -28,11 +28,11 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 int R(double x) { return int(std::nearbyint(x)); }
 
 struct FamilyInfo {
-  const char* panel;   // object name of the panel
-  const char* window;  // registry name of its window
+  const char* panel;                   // object name of the panel
+  const char* window;                  // registry name of its window
   std::string TLanguageTable::*label;  // family label; none for the shell-and-tube panel
-  const char* hint;    // a fixed hint, or nullptr when the hint is the label
-  int row, col;        // place on the board
+  const char* hint;                    // a fixed hint, or nullptr when the hint is the label
+  int row, col;                        // place on the board
 };
 
 const std::array<FamilyInfo, 6> kFamilies{{
@@ -50,14 +50,18 @@ const FamilyInfo& Info(LauncherFamily f) { return kFamilies[std::size_t(f)]; }
 const QString kNotBuilt = QStringLiteral("Окно этого раздела еще не готово");
 
 // Windows created hidden at start-up, in the program's order (names not registered are skipped).
-const char* const kAutoWindows[] = {"agregate", "compressors",  "refrigerants",   "dclisteditor", "drycooler",
+const char* const kAutoWindows[] = {"agregate", "compressors", "refrigerants", "dclisteditor", "drycooler",
                                     "cnlisteditor", "stevaporator", "stevlisteditor", "currency",
-                                    "charts",   "fans",         "liquids",        "lclisteditor"};
+                                    "charts", "fans", "liquids", "lclisteditor"};
 
 // The "Редактировать" menu: caption and window.
 const std::pair<const char*, const char*> kEditItems[] = {
-    {"Список компрессоров", "compressors"}, {"Хладагенты", "refrigerants"}, {"Вентиляторы", "fans"},
-    {"Свойства жидкостей", "liquids"},      {"Валюты", "currency"},         {"Графики", "charts"},
+    {"Список компрессоров", "compressors"},
+    {"Хладагенты", "refrigerants"},
+    {"Вентиляторы", "fans"},
+    {"Свойства жидкостей", "liquids"},
+    {"Валюты", "currency"},
+    {"Графики", "charts"},
 };
 
 bool Registered(const QString& name) { return WindowNames().contains(name); }
@@ -309,7 +313,8 @@ void TMainForm::SetLanguage(int lang) {
   if (QWidget* dc = familyWindow(LauncherFamily::DryCooler)) {
     if (auto* form = qobject_cast<TFormDC*>(dc)) form->FillCaptions();
     // Another window under the name (a stand-in) offers its captions to the meta-object system.
-    else QMetaObject::invokeMethod(dc, "FillCaptions");
+    else
+      QMetaObject::invokeMethod(dc, "FillCaptions");
   }
   if (auto* fans = qobject_cast<TFormFans*>(editors_[QStringLiteral("fans")].data())) fans->FillCaptions();
 }
@@ -326,9 +331,12 @@ void TMainForm::CreateAutoWindows() {
     QWidget* w = Track(CreateWindow(name, app_));
     if (!w) continue;
     if (name == WindowName(LauncherFamily::DryCooler)) familyRef_[std::size_t(LauncherFamily::DryCooler)] = w;
-    else if (name == WindowName(LauncherFamily::STEvaporator)) familyRef_[std::size_t(LauncherFamily::STEvaporator)] = w;
-    else if (name == QLatin1String("agregate")) agregateNext_ = w;
-    else editors_[name] = w;
+    else if (name == WindowName(LauncherFamily::STEvaporator))
+      familyRef_[std::size_t(LauncherFamily::STEvaporator)] = w;
+    else if (name == QLatin1String("agregate"))
+      agregateNext_ = w;
+    else
+      editors_[name] = w;
   }
 }
 

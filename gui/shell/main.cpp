@@ -39,8 +39,7 @@ int main(int argc, char** argv) {
                                             "current folder; saves below the installed one go to "
                                             "~/.local/share/coolsel."),
                              QStringLiteral("DIR"));
-  QCommandLineOption openOpt(QStringLiteral("open"), QStringLiteral("Open one window directly: %1.")
-                                                         .arg(coolsel::gui::WindowNames().join(", ")),
+  QCommandLineOption openOpt(QStringLiteral("open"), QStringLiteral("Open one window directly: %1.").arg(coolsel::gui::WindowNames().join(", ")),
                              QStringLiteral("NAME"));
   QCommandLineOption serviceOpt(QStringLiteral("service"),
                                 QStringLiteral("Show the launcher's service entries (\"CN\", \"Агрегаты\", "

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto family = args[1] == QLatin1String("unitsel") ? coolsel::gui::LauncherFamily::Machines
-                                                           : coolsel::gui::LauncherFamily::DryCooler;
+                                                          : coolsel::gui::LauncherFamily::DryCooler;
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   {

@@ -29,8 +29,7 @@ std::string Squeeze(const std::string& s) {
 std::vector<std::string> PdfTextLines(const std::filesystem::path& pdf) {
   std::string text = ShellOutput("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null");
   // The font draws "ff", "fi" and "fl" as one glyph, which pdftotext gives back as a ligature.
-  for (const auto& [ligature, letters] : {std::pair<std::string, std::string>{"\uFB00", "ff"}, {"\uFB01", "fi"},
-                                          {"\uFB02", "fl"}})
+  for (const auto& [ligature, letters] : {std::pair<std::string, std::string>{"\uFB00", "ff"}, {"\uFB01", "fi"}, {"\uFB02", "fl"}})
     for (std::size_t at = text.find(ligature); at != std::string::npos; at = text.find(ligature, at))
       text.replace(at, ligature.size(), letters);
   std::vector<std::string> lines;

@@ -143,7 +143,7 @@ TEST_F(CliAirCoil, AirsideMatchesTheCorrelations) {
 
   // Frost that closes the 2.38 mm gap between the fins leaves no channel.
   const CliRun r = Cli("coil airside --design '" + kDesign +
-                    "' --airflow 1 --tin 0 --tout -2 --twall -10 --rh 90 --frost 0.0012");
+                       "' --airflow 1 --tin 0 --tout -2 --twall -10 --rh 90 --frost 0.0012");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("--frost"), std::string::npos) << r.err;
 }

@@ -27,7 +27,8 @@ const std::string kRoot = COOLSEL_DATA_ROOT;
 
 json Rows(const std::string& args) {
   const CliRun r = Cli("--format json " + args);
-  EXPECT_EQ(r.code, 0) << args << "\n" << r.err;
+  EXPECT_EQ(r.code, 0) << args << "\n"
+                       << r.err;
   return r.code == 0 ? json::parse(r.out).at("rows") : json::array();
 }
 
@@ -62,8 +63,7 @@ TEST(CliCatCondenser, RowsOrderAndProposalEqualTheSelection) {
       {"--by-dt yes --duty 30 --series QTB Kelvora --duct 350", [](CondenseInputs& in) {
          in.ByDt = true, in.Duty = 30, in.Series = {true, true, false, false, false}, in.Duct = 350;
        }},
-      {"--ref R410A --poles 8 12 --circuits 2 --connection D EC --delivery any --noise-limit yes --max-noise 60",
-       [](CondenseInputs& in) {
+      {"--ref R410A --poles 8 12 --circuits 2 --connection D EC --delivery any --noise-limit yes --max-noise 60", [](CondenseInputs& in) {
          in.Ref = CondenseRef::R410A, in.Poles = {false, false, true, true}, in.Circuits = {false, true};
          in.Connection = {true, false, false, true}, in.CurrentOnly = false, in.NoiseLimit = true, in.MaxNoise = 60;
        }},

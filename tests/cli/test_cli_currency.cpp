@@ -53,8 +53,13 @@ TEST_F(CliCurrency, BadAnswersEndWithOneLine) {
     const char* mode;
     const char* message;
   } cases[] = {
-      {"e500", "HTTP 500"}, {"html", "XML"},         {"novalcurs", "ValCurs"}, {"junk", "XML"},
-      {"bomb", "DTD"},      {"big", "больше"},        {"silent", "не ответил за 1 с"},
+      {"e500", "HTTP 500"},
+      {"html", "XML"},
+      {"novalcurs", "ValCurs"},
+      {"junk", "XML"},
+      {"bomb", "DTD"},
+      {"big", "больше"},
+      {"silent", "не ответил за 1 с"},
   };
   for (const auto& c : cases) {
     const CliRun r = Currency(c.mode, "--timeout 1");

@@ -33,9 +33,7 @@ TEST_F(CliDb, ImportListsEveryTableWithItsRows) {
   const CliRun r = Cli("--format json db import '" + kNwind + "' --to '" + copy_ + "'");
   ASSERT_EQ(r.code, 0) << r.err;
   // The counts mdb-count reports for the same file.
-  const std::map<std::string, int> expected = {{"Categories", 8},      {"Customers", 91}, {"Employees", 9},
-                                               {"Order Details", 2155}, {"Orders", 830},  {"Products", 77},
-                                               {"Shippers", 3},         {"Suppliers", 29}, {"Umsätze", 830}};
+  const std::map<std::string, int> expected = {{"Categories", 8}, {"Customers", 91}, {"Employees", 9}, {"Order Details", 2155}, {"Orders", 830}, {"Products", 77}, {"Shippers", 3}, {"Suppliers", 29}, {"Umsätze", 830}};
   std::map<std::string, int> got;
   for (const json& t : json::parse(r.out)) got[t["table"]] = t["rows"];
   EXPECT_EQ(got, expected);
@@ -77,7 +75,8 @@ TEST_F(CliDb, BadInputAndBadSources) {
   };
   for (const auto& c : cases) {
     const CliRun r = Cli(c.args);
-    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.code, c.code) << c.args << "\n"
+                              << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("s3cret"), std::string::npos) << r.err;
   }

@@ -165,8 +165,10 @@ TEST(CliDrycooler, BadInputIsRefused) {
   };
   for (const Case& c : cases) {
     const CliRun r = Cli("drycooler rate" + c.args);
-    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.err;
-    EXPECT_NE(r.err.find(c.text), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.code, c.code) << c.args << "\n"
+                              << r.err;
+    EXPECT_NE(r.err.find(c.text), std::string::npos) << c.args << "\n"
+                                                     << r.err;
   }
   // A design file whose fan is not in the catalogue, or whose curve is not a curve.
   const fs::path bad = fs::temp_directory_path() / ("coolsel-dc-bad-" + std::to_string(::getpid()) + ".json");

@@ -154,9 +154,11 @@ TEST(CliEvaporator, ChecksAndBadInput) {
   };
   for (const Case& c : cases) {
     const CliRun r = Cli("evaporator rate " + c.args);
-    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.code, c.code) << c.args << "\n"
+                              << r.err;
     if (!c.message.empty()) {
-      EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n"
+                                                          << r.err;
     }
   }
   // The superheat warning of U-tube designs: printed, and the rating still runs.

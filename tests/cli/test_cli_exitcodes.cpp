@@ -37,10 +37,13 @@ fs::path Scratch() {
 std::string Design(const std::string& name) { return std::string(COOLSEL_TEST_DATA) + "/" + name; }
 
 void ExpectFailure(const CliRun& r, int code, const std::string& needle, const std::string& what) {
-  EXPECT_EQ(r.code, code) << what << "\n" << r.err;
-  EXPECT_TRUE(r.out.empty()) << what << "\n" << r.out;
+  EXPECT_EQ(r.code, code) << what << "\n"
+                          << r.err;
+  EXPECT_TRUE(r.out.empty()) << what << "\n"
+                             << r.out;
   ASSERT_FALSE(r.err.empty()) << what;
-  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << what << ": not one line:\n" << r.err;
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << what << ": not one line:\n"
+                                                << r.err;
   EXPECT_NE(r.err.find(needle), std::string::npos) << what << ": " << r.err;
 }
 
@@ -49,12 +52,14 @@ void ExpectFailure(const CliRun& r, int code, const std::string& needle, const s
 TEST(CliExitCodes, DoneIsZeroWithNothingOnStandardError) {
   for (const std::string& args : std::vector<std::string>{
            "fan list", "liquid list", "refrigerant list", "air props --t 20 --rh 50",
-        "coil geometry --design '" + Design("designs/dc_staggered_plain.json") + "'",
-        "refrigerant sat --ref R22 --t 0", "drycooler rate --design '" + Design("drycooler/dc_4row_airflow.json") + "'"}) {
+           "coil geometry --design '" + Design("designs/dc_staggered_plain.json") + "'",
+           "refrigerant sat --ref R22 --t 0", "drycooler rate --design '" + Design("drycooler/dc_4row_airflow.json") + "'"}) {
     const CliRun r = Cli(args);
-    EXPECT_EQ(r.code, 0) << args << "\n" << r.err;
+    EXPECT_EQ(r.code, 0) << args << "\n"
+                         << r.err;
     EXPECT_FALSE(r.out.empty()) << args;
-    EXPECT_TRUE(r.err.empty()) << args << "\n" << r.err;
+    EXPECT_TRUE(r.err.empty()) << args << "\n"
+                               << r.err;
   }
 }
 

@@ -28,7 +28,8 @@ std::string Demo(const std::string& name) {
 
 json RateJson(const std::string& args) {
   const CliRun r = Cli("--format json liqcooler rate" + args);
-  EXPECT_EQ(r.code, 0) << args << "\n" << r.err;
+  EXPECT_EQ(r.code, 0) << args << "\n"
+                       << r.err;
   return r.code == 0 ? json::parse(r.out) : json::object();
 }
 
@@ -159,7 +160,9 @@ TEST(CliLiqcooler, BadInputIsRefused) {
   };
   for (const Case& c : cases) {
     const CliRun r = Cli("liqcooler rate" + c.args);
-    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.err;
-    EXPECT_NE(r.err.find(c.text), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.code, c.code) << c.args << "\n"
+                              << r.err;
+    EXPECT_NE(r.err.find(c.text), std::string::npos) << c.args << "\n"
+                                                     << r.err;
   }
 }

@@ -155,7 +155,9 @@ TEST(CliLiqcoolerSelect, BadInput) {
   };
   for (const auto& c : cases) {
     const CliRun r = Cli("liqcooler select " + c.args);
-    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.err;
-    EXPECT_NE(r.err.find(c.text), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.code, c.code) << c.args << "\n"
+                              << r.err;
+    EXPECT_NE(r.err.find(c.text), std::string::npos) << c.args << "\n"
+                                                     << r.err;
   }
 }

@@ -31,10 +31,14 @@ TEST(CliLiquid, PublishedValuesAtTablePoints) {
     const char* liquid;
     std::size_t t, c;  // row and column in the source
   } points[] = {
-      {"water.json", "Water", 0, 0},           {"water.json", "Вода", 30, 0},
-      {"water.json", "0", 4, 0},               {"ethylene_glycol.json", "Ethylene glycol", 6, 4},
-      {"ethylene_glycol.json", "1", 28, 10},   {"ethylene_glycol.json", "Этиленгликоль", 12, 0},
-      {"propylene_glycol.json", "2", 8, 2},    {"calcium_chloride.json", "Calcium chloride", 16, 3},
+      {"water.json", "Water", 0, 0},
+      {"water.json", "Вода", 30, 0},
+      {"water.json", "0", 4, 0},
+      {"ethylene_glycol.json", "Ethylene glycol", 6, 4},
+      {"ethylene_glycol.json", "1", 28, 10},
+      {"ethylene_glycol.json", "Этиленгликоль", 12, 0},
+      {"propylene_glycol.json", "2", 8, 2},
+      {"calcium_chloride.json", "Calcium chloride", 16, 3},
       {"potassium_formate.json", "4", 0, 7},
   };
   for (const Point& pt : points) {
@@ -44,7 +48,8 @@ TEST(CliLiquid, PublishedValuesAtTablePoints) {
     std::string args = "--format json liquid props --liquid '" + std::string(pt.liquid) + "' --t " + json(t).dump();
     if (solution) args += " --conc " + json(p).dump();
     const CliRun r = Cli(args);
-    ASSERT_EQ(r.code, 0) << args << "\n" << r.err;
+    ASSERT_EQ(r.code, 0) << args << "\n"
+                         << r.err;
     const json got = json::parse(r.out);
     EXPECT_EQ(got["NameEng"], src["name_en"]);
     EXPECT_EQ(got["Density"].get<double>(), src["density"][pt.t][pt.c].get<double>()) << args;

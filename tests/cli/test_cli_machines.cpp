@@ -70,7 +70,8 @@ fs::path Fixture() {
 
 json RunJson(const std::string& args, const fs::path& root) {
   CliRun r = Cli("--format json " + args, root.string());
-  EXPECT_EQ(r.code, 0) << args << "\n" << r.err;
+  EXPECT_EQ(r.code, 0) << args << "\n"
+                       << r.err;
   return r.code == 0 ? json::parse(r.out) : json::object();
 }
 
@@ -105,7 +106,7 @@ TEST(CliCompressorRate, PolynomialRatingsByHand) {
 
   // Balanced on two 20 kW condensers: six passes from dT = 10.
   j = RunJson("compressor rate --ref R507 --maker bock --compressor T1 --count 2 --tevap -10 --tair 30 --condenser C20 --ncond 2",
-          root);
+              root);
   EXPECT_NEAR(j["tcond"].get<double>(), Balance(30, 6, 40), 1e-9);
   EXPECT_NEAR(j["capacity"].get<double>(), 2 * (14 - 0.2 * j["tcond"].get<double>()), 1e-9);
 
@@ -136,13 +137,14 @@ TEST(CliCompressorRate, BadInputAndFiles) {
       {"compressor rate --ref R410A --maker bock --compressor T1 --tcond 40", 2},
       {"compressor rate --ref R404A --maker scroll --level high --compressor T1 --tcond 40", 2},
       {"compressor rate --ref R999 --maker bock --compressor T1 --tcond 40", 2},
-      {"compressor rate --ref R22 --maker bock --compressor T1 --tcond 40", 3},  // no mass22.dat
+      {"compressor rate --ref R22 --maker bock --compressor T1 --tcond 40", 3},      // no mass22.dat
       {"compressor rate --ref R404A --maker stream --compressor T1 --tcond 40", 3},  // no dwmcopeland.dat
       {"compressor rate --ref R404A --maker scroll --level medium --compressor T1 --tcond 40", 3},
   };
   for (const Case& c : cases) {
     CliRun r = Cli(c.args, root.string());
-    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.code, c.code) << c.args << "\n"
+                              << r.err;
     EXPECT_FALSE(r.err.empty());
   }
   // A short polynomial file is refused, naming it.
@@ -224,8 +226,8 @@ TEST(CliDemoMachines, EveryCondensingUnitBalancesAboveItsAmbient) {
     double last = -1e9;
     for (double tair = 20; tair <= 40; tair += 10) {
       json j = RunJson(std::string("unit balance --ref R22 --level medium --tevap -10 --maker ") + maker + " --model " + name +
-                       " --tair " + std::to_string(tair),
-                   demo);
+                           " --tair " + std::to_string(tair),
+                       demo);
       const double tc = j["condensatetemp"].get<double>();
       EXPECT_GT(tc, last) << maker << " " << tair;
       EXPECT_GT(tc, tair + 3) << maker;

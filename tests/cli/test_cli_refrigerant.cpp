@@ -23,7 +23,8 @@ namespace {
 
 json Json(const std::string& args) {
   const CliRun r = Cli("--format json " + args);
-  EXPECT_EQ(r.code, 0) << args << "\n" << r.err;
+  EXPECT_EQ(r.code, 0) << args << "\n"
+                       << r.err;
   return r.code == 0 ? json::parse(r.out) : json::object();
 }
 
@@ -86,7 +87,8 @@ TEST_F(CliRefrigerant, AgreesWithCoolPropCheckpoints) {
         const double got = sat[c.quantity].get<double>();
         const bool pressure = c.quantity.find("Press") != std::string::npos;
         const bool enthalpy = c.quantity.find("Enthalpy") != std::string::npos;
-        const double tol = pressure ? 0.002 * c.value : enthalpy ? 1000 : 0.01 * c.value;
+        const double tol = pressure ? 0.002 * c.value : enthalpy ? 1000
+                                                                 : 0.01 * c.value;
         EXPECT_NEAR(got, c.value, tol) << ref << " " << c.quantity;
         ++checked;
       } else if (c.t != "27" && c.t != "30" && c.t != "10.3" && c.t != "36.7") {
@@ -167,8 +169,10 @@ TEST_F(CliRefrigerant, BadInputAndDamagedFiles) {
   };
   for (const auto& c : cases) {
     const CliRun r = Cli(c.args, c.root);
-    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.err;
-    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.code, c.code) << c.args << "\n"
+                              << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n"
+                                                        << r.err;
   }
   // A damaged file is left out of the list with a word on standard error.
   const CliRun r = Cli("--format json refrigerant list", dir_.string());

@@ -14,7 +14,8 @@ namespace {
 
 json JsonOf(const std::string& args) {
   const CliRun r = Cli("--format json " + args);
-  EXPECT_EQ(r.code, 0) << args << "\n" << r.err;
+  EXPECT_EQ(r.code, 0) << args << "\n"
+                       << r.err;
   return r.code == 0 ? json::parse(r.out) : json();
 }
 
@@ -34,14 +35,11 @@ struct Family {
 
 const Family kFamilies[] = {
     {"drycooler", "EN 1048",
-     json{{"tair", 25}, {"rh", 0}, {"alt", 0}, {"liquid", "Water"}, {"conc", 0}, {"tliq-in", 40},
-          {"tliq-out", 35}, {"duty", 100}, {"derive", "flow"}}},
+     json{{"tair", 25}, {"rh", 0}, {"alt", 0}, {"liquid", "Water"}, {"conc", 0}, {"tliq-in", 40}, {"tliq-out", 35}, {"duty", 100}, {"derive", "flow"}}},
     {"condenser", "EN 327",
-     json{{"ref", "R404A"}, {"tair", 25}, {"rh", 0}, {"alt", 0}, {"tcond", 40}, {"tvap-in", 65},
-          {"subcool", 3}, {"fouling-air", 0}, {"fouling-ref", 0}}},
+     json{{"ref", "R404A"}, {"tair", 25}, {"rh", 0}, {"alt", 0}, {"tcond", 40}, {"tvap-in", 65}, {"subcool", 3}, {"fouling-air", 0}, {"fouling-ref", 0}}},
     {"liqcooler", "EN 328",
-     json{{"tair", 0}, {"rh", 0}, {"alt", 0}, {"liquid", "Ethylene glycol"}, {"conc", 35}, {"tliq-in", -8},
-          {"tliq-out", -4}, {"duty", 25}, {"derive", "flow"}}},
+     json{{"tair", 0}, {"rh", 0}, {"alt", 0}, {"liquid", "Ethylene glycol"}, {"conc", 35}, {"tliq-in", -8}, {"tliq-out", -4}, {"duty", 25}, {"derive", "flow"}}},
 };
 
 // The family's start list in the demo data root.
@@ -118,7 +116,8 @@ TEST(CliStandard, BadInput) {
   };
   for (const auto& c : cases) {
     const CliRun r = Cli(c.args);
-    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.code, c.code) << c.args << "\n"
+                              << r.err;
     EXPECT_NE(r.err, "") << c.args;
   }
 }

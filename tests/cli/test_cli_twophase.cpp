@@ -39,9 +39,10 @@ TEST(CliTwoPhase, EveryCorrelationAtOneState) {
   const TRef ref = Load("R407C");
   const double P = 450000, x = 0.35, G = 180, D = 0.0092, Tw = 3.5, rel = 0.001, s = 0.4, x2 = 0.8, L = 2.5, R = 0.012;
   const int n = 7;
-  CliRun r = Cli("--format json twophase --ref R407C --p 450000 --x 0.35 --g 180 --d 0.0092 --tw 3.5 --roughness 0.001 "
-              "--angle 0.4 --x2 0.8 --length 2.5 --n 7 --bend-radius 0.012 --bend-angle 90 "
-              "--finning '60;0,3;0,2;18;1;' --fouling 0.0001");
+  CliRun r = Cli(
+      "--format json twophase --ref R407C --p 450000 --x 0.35 --g 180 --d 0.0092 --tw 3.5 --roughness 0.001 "
+      "--angle 0.4 --x2 0.8 --length 2.5 --n 7 --bend-radius 0.012 --bend-angle 90 "
+      "--finning '60;0,3;0,2;18;1;' --fouling 0.0001");
   ASSERT_EQ(r.code, 0) << r.err;
   const json o = json::parse(r.out);
   const double hb = ref.EnthalpyBubbleFromP(P), hd = ref.EnthalpyDewFromP(P);
@@ -155,8 +156,10 @@ TEST(CliTwoPhase, BadInputAndFiles) {
   };
   for (const Case& c : cases) {
     CliRun r = Cli(c.args);
-    EXPECT_EQ(r.code, c.code) << c.args << "\n" << r.err;
-    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n" << r.err;
+    EXPECT_EQ(r.code, c.code) << c.args << "\n"
+                              << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << "\n"
+                                                     << r.err;
   }
   // A damaged refrigerant file is a file error naming the file.
   const fs::path root = fs::temp_directory_path() / ("coolsel-tp-" + std::to_string(::getpid()));

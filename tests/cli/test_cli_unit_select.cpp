@@ -15,7 +15,8 @@ namespace {
 
 json Select(const std::string& args) {
   const CliRun r = Cli("--format json unit select " + args);
-  EXPECT_EQ(r.code, 0) << args << "\n" << r.err;
+  EXPECT_EQ(r.code, 0) << args << "\n"
+                       << r.err;
   return r.code == 0 ? json::parse(r.out) : json::object();
 }
 
@@ -33,8 +34,8 @@ const std::string kUnits = "--page units --ref R404A --tair 30 --tevap -10 --lev
 
 TEST(CliUnitSelect, ListAscendsAndNamesItsColumns) {
   for (const std::string& args : {kUnits + " --duty 0", std::string("--page receivers --ref R22 --tcond 45 --tevap -10"),
-                                 std::string("--page racks --ref R404A --tcond 40 --tevap -30 --levels low"),
-                                 std::string("--page chillers --type lkma --ref R407C --tair 30 --tliquid 7 --levels high")}) {
+                                  std::string("--page racks --ref R404A --tcond 40 --tevap -30 --levels low"),
+                                  std::string("--page chillers --type lkma --ref R407C --tair 30 --tliquid 7 --levels high")}) {
     const json j = Select(args);
     ASSERT_GT(j["total"].get<int>(), 2) << args;
     ASSERT_EQ(j["rows"].size(), j["total"].get<std::size_t>());
@@ -81,9 +82,7 @@ TEST(CliUnitSelect, ProposedRowForSeveralDuties) {
   struct Case {
     double duty;
     int row;
-  } cases[] = {{cap[0] / 2, 0}, {cap[0], 0}, {cap[std::size_t(k)] - 0.005, k}, {cap[std::size_t(k)], k},
-               {cap[std::size_t(k)] + 0.005, next},
-               {cap.back(), n - 1}, {cap.back() * 2, n - 1}};
+  } cases[] = {{cap[0] / 2, 0}, {cap[0], 0}, {cap[std::size_t(k)] - 0.005, k}, {cap[std::size_t(k)], k}, {cap[std::size_t(k)] + 0.005, next}, {cap.back(), n - 1}, {cap.back() * 2, n - 1}};
   for (const Case& c : cases)
     EXPECT_EQ(DefaultRow(Select(kUnits + " --duty " + fmt(c.duty))), c.row) << c.duty;
 

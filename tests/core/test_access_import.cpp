@@ -58,7 +58,8 @@ TEST_P(AccessFiles, TablesCountsAndFirstValuesAsMdbtoolsReports) {
     EXPECT_EQ(std::to_string(t.rows.size()), Lines(Program("mdb-count '" + file + "' '" + t.name + "'")).at(0));
     ASSERT_FALSE(t.rows.empty());
     const std::string first = Lines(Program("mdb-json -T '%Y-%m-%d %H:%M:%S' -D '%Y-%m-%d' '" + file + "' '" +
-                                            t.name + "'")).at(0);
+                                            t.name + "'"))
+                                  .at(0);
     const nlohmann::json expected = nlohmann::json::parse(first);
     for (std::size_t k = 0; k < t.columns.size(); ++k) {
       const DbValue& v = t.rows[0][k];

@@ -90,8 +90,7 @@ TEST(AirSide, ReynoldsExponentsOfTheBankForms) {
   struct Case {
     int arrangement;
     double Re1, Re2, n;
-  } cases[] = {{0, 100.1, 15000, 0.5655}, {0, 25000, 150000, 0.696}, {0, 250000, 500000, 0.8265},
-               {1, 150, 50000, 0.609375}};
+  } cases[] = {{0, 100.1, 15000, 0.5655}, {0, 25000, 150000, 0.696}, {0, 250000, 500000, 0.8265}, {1, 150, 50000, 0.609375}};
   for (const Case& c : cases) {
     Geometry g = Block(c.arrangement);
     const double t = 15;
@@ -114,7 +113,8 @@ TEST(AirSide, DryCondensingAndFrostedFins) {
   ASSERT_LT(r.twallout, DewPoint(0.9, tm, 0));
   ASSERT_GE(r.twallout, 0);
   double xi = (MoistureContent(0.9, tm, 0) - MoistureContentSat(0, r.twallout)) * 2500 /
-              (tm - r.twallout) + 1;
+                  (tm - r.twallout) +
+              1;
   EXPECT_NEAR(r.xi, xi, 1e-12);
   EXPECT_GT(r.xi, 1.5);
   EXPECT_NEAR(r.alpha, r.alphaDry * xi, 1e-9 * r.alpha);
@@ -125,7 +125,8 @@ TEST(AirSide, DryCondensingAndFrostedFins) {
   tm = 0.5;
   ASSERT_LT(r.twallout, 0);
   xi = (MoistureContent(0.9, tm, 0.5) - MoistureContentSat(0.5, r.twallout)) * 2835 /
-       (tm - r.twallout) + 1;
+           (tm - r.twallout) +
+       1;
   EXPECT_NEAR(r.xi, xi, 1e-12);
   EXPECT_NEAR(1 / r.alpha, 1 / (r.alphaDry * xi) + frost / 0.75, 1e-12);
   // Without frost thickness the same fin is only wetted.

@@ -173,15 +173,15 @@ const char* kSheet2 =
 // something to lose, and a refusal must leave it as it was.
 struct Reader {
   std::string label;
-  std::string file;   // the name it reads
-  std::string image;  // a good file of its kind
+  std::string file;                                          // the name it reads
+  std::string image;                                         // a good file of its kind
   std::vector<std::pair<std::string, std::string>> damaged;  // case, bytes
   std::function<ReadStatus(const std::string& path, std::string& error)> read;
 };
 
 // Empty, cut by one byte and by half, and each 32-bit count made negative and huge.
 std::vector<std::pair<std::string, std::string>> CountedDamage(const std::string& image,
-                                                              std::initializer_list<std::size_t> counts) {
+                                                               std::initializer_list<std::size_t> counts) {
   std::vector<std::pair<std::string, std::string>> out{{"пустой файл", ""},
                                                        {"обрезан на байт", image.substr(0, image.size() - 1)},
                                                        {"обрезан наполовину", image.substr(0, image.size() / 2)}};
@@ -235,8 +235,7 @@ std::vector<Reader> Readers() {
     rs.push_back(std::move(r));
   }
   {
-    Reader r{"lclist", "Main.LCList", EncodeLCList({LCFromRecord(Design("ВО-1")), LCFromRecord(Design("ВО-2"))}),
-             {}, {}};
+    Reader r{"lclist", "Main.LCList", EncodeLCList({LCFromRecord(Design("ВО-1")), LCFromRecord(Design("ВО-2"))}), {}, {}};
     r.damaged = CountedDamage(r.image, {0});
     r.read = [](const std::string& path, std::string& error) {
       LiqCoolerList list{LCFromRecord(Design("был"))};
@@ -749,11 +748,20 @@ TEST(RandomDesigns, RatingsGiveNumbersOrACodeAndAMessage) {
     x.LiqPressuredrop(flow, (tin + tout) / 2);
     x.AirPressureDrop(x.AirFlowx / x.CoilNumber, in.TAir, in.Humidity, in.Height);
     const std::pair<const char*, double> shown[] = {
-        {"Capacity", x.Capacity},       {"tliqin", tin},        {"tliqout", tout},
-        {"flow", flow},                 {"tairout", taout},     {"AirFlowx", x.AirFlowx},
-        {"MassAirflow", x.MassAirflow}, {"LPD", x.LPD},         {"HPD", x.HPD},
-        {"APD", x.APD},                 {"InletVolume", x.InletVolume()}, {"ExtArea", x.ExtArea()},
-        {"mass", x.massFanandCoil()},   {"noise", x.NoiselevelfromDistance10(10)}};
+        {"Capacity", x.Capacity},
+        {"tliqin", tin},
+        {"tliqout", tout},
+        {"flow", flow},
+        {"tairout", taout},
+        {"AirFlowx", x.AirFlowx},
+        {"MassAirflow", x.MassAirflow},
+        {"LPD", x.LPD},
+        {"HPD", x.HPD},
+        {"APD", x.APD},
+        {"InletVolume", x.InletVolume()},
+        {"ExtArea", x.ExtArea()},
+        {"mass", x.massFanandCoil()},
+        {"noise", x.NoiselevelfromDistance10(10)}};
     for (const auto& [what, v] : shown) EXPECT_TRUE(std::isfinite(v)) << what << " = " << v;
   }
   // Enough sound designs must be rated for the check to mean something.

@@ -32,11 +32,11 @@ TEST(Basket, CellEditsRecomputeAmountsAndTotal) {
     double total;
   } cases[] = {
       {"3", "250", "750", 850},
-      {"шт", "250", "250", 350},      // a quantity that is no number counts 1
-      {"2", "по запросу", "0", 100},  // a price that is no number counts 0
-      {"2", "", "", 100},             // nothing priced: the amount stays empty
+      {"шт", "250", "250", 350},                                   // a quantity that is no number counts 1
+      {"2", "по запросу", "0", 100},                               // a price that is no number counts 0
+      {"2", "", "", 100},                                          // nothing priced: the amount stays empty
       {"3", "0.1", "0.30000000000000004", 100.30000000000000004},  // shortest exact text, no rounding
-      {"1,5", "10", "15", 115},       // either decimal separator is read
+      {"1,5", "10", "15", 115},                                    // either decimal separator is read
   };
   for (const Case& c : cases) {
     Basket b('.');

@@ -42,7 +42,8 @@ TEST(Cp1251, EveryAssignedByteMatchesTheSystemConverter) {
 
 TEST(Cp1251, TextOutsideTheCodePageBecomesQuestionMarks) {
   EXPECT_EQ(Utf8ToCp1251("Вода"), std::string("\xC2\xEE\xE4\xE0"));
-  EXPECT_EQ(Utf8ToCp1251("α=5 °C"), std::string("?=5 \xB0" "C"));
+  EXPECT_EQ(Utf8ToCp1251("α=5 °C"), std::string("?=5 \xB0"
+                                                "C"));
   EXPECT_EQ(Utf8ToCp1251("\xF0\x9F\x98\x80x"), "?x");  // an emoji: four bytes, one "?"
   EXPECT_EQ(Utf8ToCp1251("\xC3"), "?");                // a cut-off sequence
   EXPECT_EQ(Utf8ToCp1251("№ Ёё"), std::string("\xB9 \xA8\xB8"));
@@ -93,7 +94,9 @@ TEST(BinaryRecords, WriteThenReadEveryKind) {
 TEST(BinaryRecords, LongTextIsCutToItsField) {
   BinaryWriter w;
   w.str("abcdefgh", 4);
-  EXPECT_EQ(w.bytes(), std::string("\x04" "abcd", 5));
+  EXPECT_EQ(w.bytes(), std::string("\x04"
+                                   "abcd",
+                                   5));
 }
 
 TEST(BinaryRecords, FailuresNameTheFileAndOffsetAndStick) {

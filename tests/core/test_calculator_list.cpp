@@ -25,17 +25,32 @@ TEST(CalculatorList, LevelTestsAtTheirBounds) {
     bool kept;
   } cases[] = {
       // R404A/R507: low needs x1 < -30 and x3 <= 0; medium x3 >= 0; no high compressors.
-      {0, 1, -40, 0, true},    {0, 1, -30, -5, false}, {0, 1, -40, 0.5, false},
-      {0, 2, -20, 0, true},    {0, 2, -20, -0.5, false}, {0, 3, -20, 20, false},
+      {0, 1, -40, 0, true},
+      {0, 1, -30, -5, false},
+      {0, 1, -40, 0.5, false},
+      {0, 2, -20, 0, true},
+      {0, 2, -20, -0.5, false},
+      {0, 3, -20, 20, false},
       // R22: low x1 < -25 and x3 <= 0; medium x3 > 0; high x3 > 5.
-      {1, 1, -26, 0, true},    {1, 1, -25, 0, false},  {1, 2, -20, 0, false},
-      {1, 2, -20, 0.1, true},  {1, 3, -10, 5, false},  {1, 3, -10, 5.1, true},
+      {1, 1, -26, 0, true},
+      {1, 1, -25, 0, false},
+      {1, 2, -20, 0, false},
+      {1, 2, -20, 0.1, true},
+      {1, 3, -10, 5, false},
+      {1, 3, -10, 5.1, true},
       // R407C: no low; medium x1 <= -10; high x3 >= 10.
-      {2, 1, -40, 0, false},   {2, 2, -10, 20, true},  {2, 2, -9.9, 20, false},
-      {2, 3, 0, 10, true},     {2, 3, 0, 9.9, false},
+      {2, 1, -40, 0, false},
+      {2, 2, -10, 20, true},
+      {2, 2, -9.9, 20, false},
+      {2, 3, 0, 10, true},
+      {2, 3, 0, 9.9, false},
       // R134a: low x1 < -20 and x3 <= 12.5; medium x1 < -10 and x3 > 12.5; high x3 > 10.
-      {3, 1, -21, 12.5, true}, {3, 1, -21, 13, false}, {3, 2, -11, 13, true},
-      {3, 2, -10, 13, false},  {3, 3, 0, 10, false},   {3, 3, 0, 10.5, true},
+      {3, 1, -21, 12.5, true},
+      {3, 1, -21, 13, false},
+      {3, 2, -11, 13, true},
+      {3, 2, -10, 13, false},
+      {3, 3, 0, 10, false},
+      {3, 3, 0, 10.5, true},
       // R410A has no polynomial block.
       {-1, 2, -20, 10, false},
   };

@@ -212,7 +212,7 @@ TEST(CondenseSelection, NearestSizeProposesTheCheapestCandidateAndMarksSmallAndL
   EXPECT_EQ(CondenseSelect(models, in).Current, 4);
 
   const auto grid = CondenseGridRows(models, in, CondenseSelect(models, in), ',');
-  EXPECT_EQ(grid[0][2], "Конденсатор мал");    // 37.5 K
+  EXPECT_EQ(grid[0][2], "Конденсатор мал");  // 37.5 K
   EXPECT_EQ(grid[1][1], "30");
   EXPECT_EQ(grid[4][2], "Конденсатор велик");  // 6.25 K
   EXPECT_EQ(grid[2][2], "16,3");

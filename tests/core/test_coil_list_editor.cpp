@@ -292,7 +292,9 @@ TEST(CoilListEditor, OpenMissingAndDamagedFiles) {
 // as written; a byte-order mark is skipped; broken quoting is refused.
 TEST(Csv, RoundTripAndBrokenQuoting) {
   const std::vector<std::vector<std::string>> rows = {
-      {"Название", "Цена, евро", ""}, {"DC \"A\" 1", " 12.5 ", "две\nстроки"}, {"", "", ","}};
+      {"Название", "Цена, евро", ""},
+      {"DC \"A\" 1", " 12.5 ", "две\nстроки"},
+      {"", "", ","}};
   std::string text = "\xEF\xBB\xBF";
   for (const auto& r : rows) text += CsvLine(r);
   CsvRows back;

@@ -140,7 +140,7 @@ TEST(CompressorTableEditor, EnterOverwritesTheSameNameElseTakesTheFirstFreeRecor
     EXPECT_EQ(ed.Enter(c.name, {}), c.record) << c.name;
   }
   EXPECT_EQ(ed.File().Record(0, 5).name, longName.substr(0, 2 * 50));  // two bytes a letter in UTF-8
-  EXPECT_EQ(ed.File().Record(0, 3).c, Rec("A", 1).c);                   // B overwritten with A's sets
+  EXPECT_EQ(ed.File().Record(0, 3).c, Rec("A", 1).c);                  // B overwritten with A's sets
   EXPECT_EQ(ed.File().Record(1, 2).c, Rec("B", 3).c);
   EXPECT_EQ(ed.Listed().size(), 5u);  // A, B, C, D and the long name, each once
 

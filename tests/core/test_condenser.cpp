@@ -184,10 +184,10 @@ TEST(Condenser, MeanDifferenceRule) {
     double Tbubble, tAirBubble, tDew, tAirDew, expected;
   };
   const Case cases[] = {
-      {45, 35, 45, 39, 8.0},                     // 10 and 6: ratio 1.67
-      {45, 35, 45, 40, 5 / std::log(2.0)},       // 10 and 5: ratio 2
-      {45, 35, 45, 38, 8.5},                     // 10 and 7
-      {45, 47, 45, 40, 1.5},                     // −2 and 5: arithmetic
+      {45, 35, 45, 39, 8.0},                // 10 and 6: ratio 1.67
+      {45, 35, 45, 40, 5 / std::log(2.0)},  // 10 and 5: ratio 2
+      {45, 35, 45, 38, 8.5},                // 10 and 7
+      {45, 47, 45, 40, 1.5},                // −2 and 5: arithmetic
   };
   for (const Case& c : cases) {
     d.Tbubble = c.Tbubble;

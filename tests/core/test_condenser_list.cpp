@@ -210,8 +210,10 @@ TEST(CondenserList, DemoListHoldsFlatAndVUnitsWithAndWithoutGrooving) {
     if (d.TypeCN == "V") ++v;
     EXPECT_EQ(d.CoilNumber, d.TypeCN == "V" ? 2 : 1);
     if (d.FinningRecord.empty()) ++noText;
-    else if (d.Finning.Enable) ++grooved;
-    else ++unticked;
+    else if (d.Finning.Enable)
+      ++grooved;
+    else
+      ++unticked;
     if (d.AirMethod == kAirFlowGiven) {
       ++given;
       EXPECT_GT(d.AirFlowx, 0);

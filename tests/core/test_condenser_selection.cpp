@@ -128,19 +128,14 @@ TEST(CondenserSelection, ChecksInTheirOrderAtTheirEdges) {
   const Case cases[] = {
       // An inlet equal to the dew temperature is not "below" it, but not above either.
       {"inlet at the dew point", [](CNInputs& in) { in.tVapIn = 45; }, {outletOrder}},
-      {"inlet below the dew point", [](CNInputs& in) { in.tVapIn = 40; },
-       {"Температура на входе ниже температуры конденсации45°C;", outletOrder}},
+      {"inlet below the dew point", [](CNInputs& in) { in.tVapIn = 40; }, {"Температура на входе ниже температуры конденсации45°C;", outletOrder}},
       {"air 44 °C with 1 K subcooling", [](CNInputs& in) { in.tAirIn = 44; }, {airOutlet}},
-      {"air at -80 °C", [](CNInputs& in) { in.tAirIn = -80; },
-       {"Температура воздуха ниже допустимой рабочей температуры вентилятора!"}},
-      {"air at -80.1 °C", [](CNInputs& in) { in.tAirIn = -80.1; },
-       {"Температура воздуха ниже допустимой!", "Температура воздуха ниже допустимой рабочей температуры вентилятора!"}},
+      {"air at -80 °C", [](CNInputs& in) { in.tAirIn = -80; }, {"Температура воздуха ниже допустимой рабочей температуры вентилятора!"}},
+      {"air at -80.1 °C", [](CNInputs& in) { in.tAirIn = -80.1; }, {"Температура воздуха ниже допустимой!", "Температура воздуха ниже допустимой рабочей температуры вентилятора!"}},
       {"no mass flow", [](CNInputs& in) { in.massFlow = 0; }, {"Расход должен быть больше нуля!"}},
       {"no duty", [](CNInputs& in) { in.duty = 0; }, {"Требуемая производительность должна быть больше 0!"}},
-      {"humidity above 100 %", [](CNInputs& in) { in.humidity = 1.01; },
-       {"Относительная влажность не должна первышать 100%"}},
-      {"vapour hotter than the tables", [](CNInputs& in) { in.tVapIn = 151; },
-       {"Температура на входе выше максимально определенной150°C;"}},
+      {"humidity above 100 %", [](CNInputs& in) { in.humidity = 1.01; }, {"Относительная влажность не должна первышать 100%"}},
+      {"vapour hotter than the tables", [](CNInputs& in) { in.tVapIn = 151; }, {"Температура на входе выше максимально определенной150°C;"}},
   };
   for (const Case& c : cases) {
     CNInputs in = base;
@@ -221,7 +216,8 @@ TEST(CondenserSelection, RunRatesEveryCandidateAsASingleRating) {
   const CondenserList original = Demo();
   CondenserList list = original, other = original;
   int progressCalls = 0;
-  const CNSelectionRun run = CNRunSelection(list, in, ref, f, [&](int, int) { ++progressCalls; }, 2);
+  const CNSelectionRun run = CNRunSelection(
+      list, in, ref, f, [&](int, int) { ++progressCalls; }, 2);
   ASSERT_GE(run.Rows(), 3);
   EXPECT_EQ(progressCalls, int(run.PreSuitable.size()) + 1);
 

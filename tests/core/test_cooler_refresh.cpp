@@ -66,7 +66,7 @@ TEST_F(CoolerRefresh, HundredTwentyRecordsByFieldPosition) {
     coolers[i].CoolerType = "NKW";
     coolers[i].t0max = -i * 0.25;
   }
-  coolers[0].Dimentions = "Ø 500 ✓";              // outside Windows-1251: "?"
+  coolers[0].Dimentions = "Ø 500 ✓";             // outside Windows-1251: "?"
   coolers[1].ImageLink = std::string(150, 'x');  // cut to its 100-character field
   DbTable t = CoolerCatalogueTable(coolers);
   t.rows[2][22] = 5.6;  // an integer field typed as a real rounds

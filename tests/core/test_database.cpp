@@ -46,8 +46,7 @@ std::unique_ptr<PgServer> DatabaseLayer::pg_;
 DbTable Awkward() {
   DbTable t;
   t.name = "Order \"Details\"; DROP TABLE x; --";
-  t.columns = {{"Имя", DbType::Text}, {"Price", DbType::Real}, {"n", DbType::Integer},
-               {"photo", DbType::Blob}, {"note with 'space'", DbType::Text}};
+  t.columns = {{"Имя", DbType::Text}, {"Price", DbType::Real}, {"n", DbType::Integer}, {"photo", DbType::Blob}, {"note with 'space'", DbType::Text}};
   for (int i = 0; i < 40; ++i)
     t.rows.push_back({std::string("Воздухоохладитель ") + std::to_string(40 - i), 1234.5 / (i + 1),
                       std::int64_t(-7) * (40 - i) * 1000000000LL, DbBlob{std::string("\0\xff\x01", 3) + char(i)},

@@ -209,7 +209,8 @@ TEST(DemoDrycoolers, ADrawingEmbedsItsFontAndSaysWhatTheCatalogueSays) {
   for (const std::string& want : {d.Name, std::string("Сухой охладитель, V-образный"),
                                   std::string("Габаритный чертеж. Размеры, мм"), std::string(mass), (*m)[0],
                                   (*m)[1], (*m)[2]})
-    EXPECT_NE(text.find(want), std::string::npos) << want << "\n" << text;
+    EXPECT_NE(text.find(want), std::string::npos) << want << "\n"
+                                                  << text;
   EXPECT_EQ(text.find("rror"), std::string::npos) << text;
 }
 

@@ -150,14 +150,14 @@ TEST(CoolerChecks, EachCaseFailsExactlyItsChecks) {
     bool rzm;
     std::vector<int> failed;  // 1-based check numbers
   } cases[] = {
-      {CoolerRef::R23, -85, -75, -25, false, {1}},   // the −45 °C check does not apply to R23
+      {CoolerRef::R23, -85, -75, -25, false, {1}},  // the −45 °C check does not apply to R23
       {CoolerRef::R404a, -10, -4, 40, true, {8}},
-      {CoolerRef::R404a, -8, -6, 40, false, {}},     // exactly 2 K
-      {CoolerRef::R404a, -8, 4, 40, false, {}},      // exactly 12 K
+      {CoolerRef::R404a, -8, -6, 40, false, {}},  // exactly 2 K
+      {CoolerRef::R404a, -8, 4, 40, false, {}},   // exactly 12 K
       {CoolerRef::R404a, -8, -6.5, 40, false, {5}},
       {CoolerRef::R404a, -8, 4.5, 40, false, {6}},
       {CoolerRef::R22, -46, -40, 40, false, {2}},
-      {CoolerRef::R22, -46, -40, 40, true, {8}},     // RZM lifts the −45 °C check, then fails its own
+      {CoolerRef::R22, -46, -40, 40, true, {8}},  // RZM lifts the −45 °C check, then fails its own
       {CoolerRef::R134a, -30, -22, 40, false, {4}},
       {CoolerRef::R404a, 11, 15, 51, false, {3, 7}},
       {CoolerRef::R404a, -8, 0, 9.9, false, {7}},
@@ -296,9 +296,9 @@ TEST(CoolerSelection, R23CapacitiesReplaceTheCatalogueUntilItIsReadAgain) {
   EXPECT_NEAR(coolers[1].Capasity, 10 * 4.0 / 8 * 1000, 1e-6);
   EXPECT_NEAR(coolers[0].Capasity, 10 * 2.0 / 8 * 1000, 1e-6);
   EXPECT_EQ(s.Grid[0][1], "5000");
-  EXPECT_EQ(s.Grid[0][2], "6");      // 3000 / 4000 × 8
+  EXPECT_EQ(s.Grid[0][2], "6");  // 3000 / 4000 × 8
   EXPECT_EQ(s.Grid[1][2], "12");
-  EXPECT_EQ(s.Current, 0);           // B's 5000 W is the first to cover 3000 W… and cheaper
+  EXPECT_EQ(s.Current, 0);  // B's 5000 W is the first to cover 3000 W… and cheaper
   // A second selection without reading again sorts by what the first one wrote.
   EXPECT_EQ(Names(coolers, CoolerSelect(coolers, in)), (std::vector<std::string>{"A", "B"}));
   // Reading the catalogue again undoes it.

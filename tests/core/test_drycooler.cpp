@@ -52,7 +52,9 @@ struct Conditions : DCInputs {
   }
 };
 
-enum class Routine { TinVFM, TinTout, ToutVF };
+enum class Routine { TinVFM,
+                     TinTout,
+                     ToutVF };
 
 struct Rating {
   double Q = 0, tlin = 0, tlout = 0, taout = 0, VF = 0;
@@ -84,7 +86,8 @@ Rating Rate(DrycoolerProperty& d, Routine r, double tlin, double tlout, double V
 
 constexpr Routine kRoutines[] = {Routine::TinVFM, Routine::TinTout, Routine::ToutVF};
 const char* Label(Routine r) {
-  return r == Routine::TinVFM ? "TinVFM" : r == Routine::TinTout ? "TinTout" : "ToutVF";
+  return r == Routine::TinVFM ? "TinVFM" : r == Routine::TinTout ? "TinTout"
+                                                                 : "ToutVF";
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(DCList, RecordFieldsSitAtTheirOffsets) {
   ASSERT_EQ(img.size(), kDCListRecordSize);
   EXPECT_EQ(img[0], char(Utf8ToCp1251(d.Name).size()));
   EXPECT_EQ(F64At(img, 101), d.CoilPower);
-  EXPECT_EQ(F64At(img, 109), d.Geom.Sdx);           // the block image starts here
+  EXPECT_EQ(F64At(img, 109), d.Geom.Sdx);  // the block image starts here
   EXPECT_EQ(I32At(img, 109 + 24), d.Geom.InCountX);
   EXPECT_EQ(F64At(img, 109 + 32), d.Geom.FinLengthx);
   EXPECT_EQ(F64At(img, 109 + 112), d.Geom.CoefAlfa);
@@ -98,7 +98,7 @@ TEST(DCList, RecordFieldsSitAtTheirOffsets) {
   EXPECT_EQ(I32At(img, 257), d.AirMethod);
   EXPECT_EQ(F64At(img, 261), d.AirFlowx);
   EXPECT_EQ(F64At(img, 269), d.Price);
-  EXPECT_EQ(F64At(img, 277 + 808), 4710);            // the fan image starts at 277
+  EXPECT_EQ(F64At(img, 277 + 808), 4710);  // the fan image starts at 277
   EXPECT_EQ(I32At(img, 277 + 1960), 6);
   EXPECT_EQ(I32At(img, 2261), d.CoilNumber);
   EXPECT_EQ(F64At(img, 2467), d.massadd1);

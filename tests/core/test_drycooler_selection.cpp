@@ -107,43 +107,33 @@ TEST(DrycoolerSelection, EachCheckHasItsTextAndItsEdge) {
   };
   const Case cases[] = {
       {"defaults", [](DCInputs&) {}, DCDerived::TLiqOut, false, {}},
-      {"inlet above boiling", [](DCInputs& in) { in.TLiqIn = 101; }, DCDerived::TLiqOut, true,
-       {"Температура на входе выше точки кипения жидкости =100°C;"}},
-      {"outlet above boiling", [](DCInputs& in) { in.TLiqOut = 100.5; in.TLiqIn = 100; }, DCDerived::TLiqIn, true,
-       {"Температура на выходе выше точки кипения жидкости =100°C;"}},
+      {"inlet above boiling", [](DCInputs& in) { in.TLiqIn = 101; }, DCDerived::TLiqOut, true, {"Температура на входе выше точки кипения жидкости =100°C;"}},
+      {"outlet above boiling", [](DCInputs& in) { in.TLiqOut = 100.5; in.TLiqIn = 100; }, DCDerived::TLiqIn, true, {"Температура на выходе выше точки кипения жидкости =100°C;"}},
       {"inlet below freezing",
-       [](DCInputs& in) { in.TLiqIn = -1; in.TAir = -5; }, DCDerived::TLiqOut, true,
+       [](DCInputs& in) { in.TLiqIn = -1; in.TAir = -5; },
+       DCDerived::TLiqOut,
+       true,
        {"Температура на входе ниже точки замерзания =0°C;",
         "Опасность замерзания! Температура воздуха ниже точки кристаллизации жидкости!!!"}},
       {"outlet below freezing, the flow derived",
-       [](DCInputs& in) { in.TLiqOut = -0.5; in.TAir = -2; }, DCDerived::Flow, true,
+       [](DCInputs& in) { in.TLiqOut = -0.5; in.TAir = -2; },
+       DCDerived::Flow,
+       true,
        {"Температура на выходе ниже точки замерзания =0°C;",
         "Опасность замерзания! Температура воздуха ниже точки кристаллизации жидкости!!!"}},
       {"altitude 4", [](DCInputs& in) { in.Height = 4; }, DCDerived::TLiqOut, false, {}},
-      {"altitude 4.01", [](DCInputs& in) { in.Height = 4.01; }, DCDerived::TLiqOut, true,
-       {"Высота над уровнем моря превышает допустимых 4 км"}},
+      {"altitude 4.01", [](DCInputs& in) { in.Height = 4.01; }, DCDerived::TLiqOut, true, {"Высота над уровнем моря превышает допустимых 4 км"}},
       {"altitude -1", [](DCInputs& in) { in.Height = -1; }, DCDerived::TLiqOut, false, {}},
-      {"altitude -1.01", [](DCInputs& in) { in.Height = -1.01; }, DCDerived::TLiqOut, true,
-       {"Глубина предполагаемого нахождения драйкулера превышает допустимый 1 км"}},
-      {"humidity -1 %", [](DCInputs& in) { in.Humidity = -0.01; }, DCDerived::TLiqOut, true,
-       {"Относительная влажность не может быть отрицательной"}},
+      {"altitude -1.01", [](DCInputs& in) { in.Height = -1.01; }, DCDerived::TLiqOut, true, {"Глубина предполагаемого нахождения драйкулера превышает допустимый 1 км"}},
+      {"humidity -1 %", [](DCInputs& in) { in.Humidity = -0.01; }, DCDerived::TLiqOut, true, {"Относительная влажность не может быть отрицательной"}},
       {"humidity 100 %", [](DCInputs& in) { in.Humidity = 100 / 100.0; }, DCDerived::TLiqOut, false, {}},
-      {"humidity 100.5 %", [](DCInputs& in) { in.Humidity = 100.5 / 100; }, DCDerived::TLiqOut, true,
-       {"Относительная влажность не должна первышать 100%"}},
-      {"flow derived, outlet not below inlet", [](DCInputs& in) { in.TLiqOut = 45; }, DCDerived::Flow, true,
-       {"Температура на выходе должна быть меньше температуры на входе"}},
-      {"duty derived, outlet above inlet", [](DCInputs& in) { in.TLiqOut = 46; }, DCDerived::Duty, true,
-       {"Температура на выходе должна быть меньше температуры на входе"}},
-      {"air at the inlet", [](DCInputs& in) { in.TAir = 45; in.TLiqOut = 46; }, DCDerived::TLiqOut, true,
-       {"Температура воздуха должна быть меньше температуры жидкости на входе"}},
-      {"air at the outlet, the inlet derived", [](DCInputs& in) { in.TAir = 40.65; }, DCDerived::TLiqIn, true,
-       {"Температура воздуха должна быть меньше температуры жидкости на выходе"}},
-      {"air -70", [](DCInputs& in) { in.TAir = -70; }, DCDerived::TLiqOut, false,
-       {"Температура воздуха ниже допустимой рабочей температуры вентилятора!",
-        "Опасность замерзания! Температура воздуха ниже точки кристаллизации жидкости!!!"}},
-      {"air -70.1", [](DCInputs& in) { in.TAir = -70.1; }, DCDerived::TLiqOut, true,
-       {"Температура воздуха ниже допустимой!", "Температура воздуха ниже допустимой рабочей температуры вентилятора!",
-        "Опасность замерзания! Температура воздуха ниже точки кристаллизации жидкости!!!"}},
+      {"humidity 100.5 %", [](DCInputs& in) { in.Humidity = 100.5 / 100; }, DCDerived::TLiqOut, true, {"Относительная влажность не должна первышать 100%"}},
+      {"flow derived, outlet not below inlet", [](DCInputs& in) { in.TLiqOut = 45; }, DCDerived::Flow, true, {"Температура на выходе должна быть меньше температуры на входе"}},
+      {"duty derived, outlet above inlet", [](DCInputs& in) { in.TLiqOut = 46; }, DCDerived::Duty, true, {"Температура на выходе должна быть меньше температуры на входе"}},
+      {"air at the inlet", [](DCInputs& in) { in.TAir = 45; in.TLiqOut = 46; }, DCDerived::TLiqOut, true, {"Температура воздуха должна быть меньше температуры жидкости на входе"}},
+      {"air at the outlet, the inlet derived", [](DCInputs& in) { in.TAir = 40.65; }, DCDerived::TLiqIn, true, {"Температура воздуха должна быть меньше температуры жидкости на выходе"}},
+      {"air -70", [](DCInputs& in) { in.TAir = -70; }, DCDerived::TLiqOut, false, {"Температура воздуха ниже допустимой рабочей температуры вентилятора!", "Опасность замерзания! Температура воздуха ниже точки кристаллизации жидкости!!!"}},
+      {"air -70.1", [](DCInputs& in) { in.TAir = -70.1; }, DCDerived::TLiqOut, true, {"Температура воздуха ниже допустимой!", "Температура воздуха ниже допустимой рабочей температуры вентилятора!", "Опасность замерзания! Температура воздуха ниже точки кристаллизации жидкости!!!"}},
       // Ethylene glycol at 55 % freezes at -43.225 °C (CoolProp, MEG).
       {"glycol inlet below its freezing point",
        [](DCInputs& in) {
@@ -152,13 +142,13 @@ TEST(DrycoolerSelection, EachCheckHasItsTextAndItsEdge) {
          in.TLiqIn = -44;
          in.TAir = -50;
        },
-       DCDerived::TLiqOut, true,
+       DCDerived::TLiqOut,
+       true,
        {"Температура на входе ниже точки замерзания =-43,225°C;",
         "Температура воздуха ниже допустимой рабочей температуры вентилятора!",
         "Опасность замерзания! Температура воздуха ниже точки кристаллизации жидкости!!!"}},
       {"no flow", [](DCInputs& in) { in.VolFlow = 0; }, DCDerived::TLiqOut, true, {"Расход должен быть больше нуля!"}},
-      {"no duty", [](DCInputs& in) { in.Duty = 0; }, DCDerived::TLiqOut, true,
-       {"Требуемая производительность должна быть больше 0!"}},
+      {"no duty", [](DCInputs& in) { in.Duty = 0; }, DCDerived::TLiqOut, true, {"Требуемая производительность должна быть больше 0!"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -248,15 +238,10 @@ TEST(DrycoolerSelection, FiltersRemoveTheirDesigns) {
     const char* proposed;
   };
   const Case cases[] = {
-      {"no EC: the given air flow goes too", [](DCFilters& f, DCInputs&) { f.Poles[4] = false; },
-       {"I-3-1500", "I-4-2500", "V-4-1500", "V-3-2500", "V-4-2500"}, "V-3-2500"},
-      {"three-phase only", [](DCFilters& f, DCInputs&) { f.Supplies = {"380В/3ф/50Гц"}; },
-       {"I-3-1500", "I-4-2500-Q", "I-4-2500", "V-4-1500", "V-3-2500", "V-4-2500"}, "V-3-2500"},
-      {"flat only", [](DCFilters& f, DCInputs&) { f.VShaped = false; },
-       {"I-3-1500", "I-3-2500-EC", "I-4-2500-Q", "I-4-2500"}, "I-4-2500"},
-      {"any delivery", [](DCFilters& f, DCInputs&) { f.ShortDelivery = false; },
-       {"I-3-1500", "I-3-2500-EC", "I-3-2500-0", "I-4-2500-Q", "I-4-2500", "V-4-1500", "V-3-2500", "V-4-2500"},
-       "V-3-2500"},
+      {"no EC: the given air flow goes too", [](DCFilters& f, DCInputs&) { f.Poles[4] = false; }, {"I-3-1500", "I-4-2500", "V-4-1500", "V-3-2500", "V-4-2500"}, "V-3-2500"},
+      {"three-phase only", [](DCFilters& f, DCInputs&) { f.Supplies = {"380В/3ф/50Гц"}; }, {"I-3-1500", "I-4-2500-Q", "I-4-2500", "V-4-1500", "V-3-2500", "V-4-2500"}, "V-3-2500"},
+      {"flat only", [](DCFilters& f, DCInputs&) { f.VShaped = false; }, {"I-3-1500", "I-3-2500-EC", "I-4-2500-Q", "I-4-2500"}, "I-4-2500"},
+      {"any delivery", [](DCFilters& f, DCInputs&) { f.ShortDelivery = false; }, {"I-3-1500", "I-3-2500-EC", "I-3-2500-0", "I-4-2500-Q", "I-4-2500", "V-4-1500", "V-3-2500", "V-4-2500"}, "V-3-2500"},
       {"plain fins unticked", [](DCFilters& f, DCInputs&) { f.Lamel[0] = false; }, {}, nullptr},
       {"the band filters", [](DCFilters& f, DCInputs&) { f.RangeOnly = true; }, {"V-4-1500", "V-3-2500"}, "V-3-2500"},
       {"band fields not numbers: 100…200 %",
@@ -265,24 +250,25 @@ TEST(DrycoolerSelection, FiltersRemoveTheirDesigns) {
          f.MinPercent.reset();
          f.MaxPercent.reset();
        },
-       {"V-4-1500", "V-3-2500", "V-4-2500"}, "V-4-1500"},
-      {"no price rule: the first to meet the duty", [](DCFilters& f, DCInputs&) { f.MinPrice = false; },
-       {"I-3-1500", "I-3-2500-EC", "I-4-2500-Q", "I-4-2500", "V-4-1500", "V-3-2500", "V-4-2500"}, "V-4-1500"},
+       {"V-4-1500", "V-3-2500", "V-4-2500"},
+       "V-4-1500"},
+      {"no price rule: the first to meet the duty", [](DCFilters& f, DCInputs&) { f.MinPrice = false; }, {"I-3-1500", "I-3-2500-EC", "I-4-2500-Q", "I-4-2500", "V-4-1500", "V-3-2500", "V-4-2500"}, "V-4-1500"},
       {"none meets 200 kW: the largest",
        [](DCFilters& f, DCInputs& in) {
          f.DutykW = 200;
          in.DutykW = 200;
        },
-       {"I-3-1500", "I-3-2500-EC", "I-4-2500-Q", "I-4-2500", "V-4-1500", "V-3-2500", "V-4-2500"}, "V-4-2500"},
+       {"I-3-1500", "I-3-2500-EC", "I-4-2500-Q", "I-4-2500", "V-4-1500", "V-3-2500", "V-4-2500"},
+       "V-4-2500"},
       {"the price rule picks a cheaper smaller one",
        [](DCFilters& f, DCInputs& in) {
          f.DutykW = 85;
          in.DutykW = 85;
        },
-       {"I-3-1500", "I-3-2500-EC", "I-4-2500-Q", "I-4-2500", "V-4-1500", "V-3-2500", "V-4-2500"}, "I-4-2500-Q"},
+       {"I-3-1500", "I-3-2500-EC", "I-4-2500-Q", "I-4-2500", "V-4-1500", "V-3-2500", "V-4-2500"},
+       "I-4-2500-Q"},
       {"20 kPa at most", [](DCFilters& f, DCInputs&) { f.DP = 20; }, {"V-4-1500", "V-3-2500", "V-4-2500"}, "V-3-2500"},
-      {"58 dB(A) at 10 m", [](DCFilters& f, DCInputs&) { f.NoiseMax = 58; },
-       {"I-3-1500", "I-4-2500-Q", "I-4-2500", "V-4-1500"}, "V-4-1500"},
+      {"58 dB(A) at 10 m", [](DCFilters& f, DCInputs&) { f.NoiseMax = 58; }, {"I-3-1500", "I-4-2500-Q", "I-4-2500", "V-4-1500"}, "V-4-1500"},
       {"distance not a number: levels at 1 m", [](DCFilters& f, DCInputs&) { f.Distance.reset(); }, {}, nullptr},
   };
   for (const Case& c : cases) {
@@ -310,7 +296,7 @@ TEST(DrycoolerSelection, ProposedRowAndSortRules) {
   const Case cases[] = {
       {{}, {}, 100, true, -1},
       {{50, 80, 120, 140}, {1, 2, 3, 4}, 100, false, 2},
-      {{50, 80}, {1, 2}, 100, false, 1},           // none meets: the last
+      {{50, 80}, {1, 2}, 100, false, 1},                 // none meets: the last
       {{50, 95, 120, 140}, {1, 5, 5, 4}, 100, true, 3},  // cheapest in [90, 150]
       {{50, 95, 120, 140}, {1, 3, 5, 5}, 100, true, 1},  // a smaller one that is cheaper
       {{50, 95, 120, 160}, {1, 6, 5, 1}, 100, true, 2},  // the cheap one is outside the band
@@ -537,8 +523,9 @@ TEST(DrycoolerSelection, ParallelRunEqualsTheSerialOneBitForBit) {
     SCOPED_TRACE(threads);
     DCListArray list = Synthetic(500);
     std::vector<int> done;
-    const DCSelectionRun run = RunSelection(list, in, in.Liquid, f, ',',
-                                            [&](int d, int) { done.push_back(d); }, threads);
+    const DCSelectionRun run = RunSelection(
+        list, in, in.Liquid, f, ',',
+        [&](int d, int) { done.push_back(d); }, threads);
     EXPECT_EQ(run.PreSuitable, one.PreSuitable);
     EXPECT_EQ(run.Suitable, one.Suitable);
     EXPECT_EQ(run.SortIndex, one.SortIndex);
@@ -592,10 +579,17 @@ TEST(DrycoolerSelection, EachDroppedDesignKeepsTheTestThatDroppedIt) {
   using S = DCFilterStep;
   ASSERT_EQ(run.Dropped.size(), list.size());
   const std::pair<const char*, S> expected[] = {
-      {"I-3-1500", S::Band},   {"I-4-2500", S::Band},    {"V-4-1500", S::Passed},
-      {"V-3-2500", S::Passed}, {"V-4-2500", S::Band},    {"I-4-2500-Q", S::Band},
-      {"N-3-1500", S::Type},   {"I-3-2500-0", S::Delivery}, {"I-3-2500-EC", S::Supply},
-      {"I-6-3500", S::LiquidDrop}, {"I-2-2500-N", S::Noise}};
+      {"I-3-1500", S::Band},
+      {"I-4-2500", S::Band},
+      {"V-4-1500", S::Passed},
+      {"V-3-2500", S::Passed},
+      {"V-4-2500", S::Band},
+      {"I-4-2500-Q", S::Band},
+      {"N-3-1500", S::Type},
+      {"I-3-2500-0", S::Delivery},
+      {"I-3-2500-EC", S::Supply},
+      {"I-6-3500", S::LiquidDrop},
+      {"I-2-2500-N", S::Noise}};
   for (auto [name, step] : expected) {
     const int i = FindByName(list, name);
     ASSERT_GE(i, 0) << name;

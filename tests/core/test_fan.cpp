@@ -198,8 +198,8 @@ TEST(FanCurve, PressureFromFlowAndBack) {
     double flow, dp;
   };
   const Case cases[] = {
-      {3450, 180},                            // first point
-      {11500, 0},                             // free blowing
+      {3450, 180},                               // first point
+      {11500, 0},                                // free blowing
       {9000, 94 - (9000 - 8620) * 44 / 1500.0},  // between points 3 and 4
       {6000, 162 - (6000 - 5180) * 29 / 1720.0},
       // Outside the curve: along the chord from the first to the last point, negative beyond.

@@ -113,7 +113,9 @@ TEST(LanguageTable, EnglishOddities) {
   EXPECT_EQ(t.HeatExchangeSurface_m2, "Heat ex\xD1\x81hange surface, m^2");
   // "Масс расх, кг/c" ends in a Latin c.
   t.SetLanguage(0);
-  EXPECT_EQ(t.MassFlow_kgs, "Масс расх, кг/" "c");
+  EXPECT_EQ(t.MassFlow_kgs,
+            "Масс расх, кг/"
+            "c");
   EXPECT_EQ(t.MassFlow_kgs.back(), 'c');
   EXPECT_EQ(t.HeatCapacity_JkgK, "Теплоемкость, Дж/(кг*К");
 }

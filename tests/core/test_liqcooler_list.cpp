@@ -72,9 +72,9 @@ TEST(LiqcoolerList, FieldsTakeTheirSlotsAndUndefinedBytesSurvive) {
 
   // Leftovers after the texts and a true flag stored as another byte come back as they were.
   std::string dirty = file;
-  dirty[rec + 1 + 12] = 'x';      // after the name
-  dirty[rec + 2878 + 4] = 'y';    // after the series
-  dirty[rec + 3383 + 1] = 5;      // bool2
+  dirty[rec + 1 + 12] = 'x';    // after the name
+  dirty[rec + 2878 + 4] = 'y';  // after the series
+  dirty[rec + 3383 + 1] = 5;    // bool2
   ASSERT_TRUE(DecodeLCList("t.DCList", dirty, back, error)) << error;
   EXPECT_EQ(EncodeLCList(back), dirty);
   // A changed value is written over the kept image.

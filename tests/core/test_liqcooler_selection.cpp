@@ -137,9 +137,7 @@ TEST(LiqcoolerSelection, DeliveryCodes) {
     int aktual;
     D delivery;
     bool passes;
-  } cases[] = {{0, D::Fast, false}, {0, D::Standard, false}, {0, D::Old, false}, {1, D::Fast, true},
-               {2, D::Fast, false}, {2, D::Standard, true},  {3, D::Standard, false}, {3, D::Old, true},
-               {4, D::Old, true}};
+  } cases[] = {{0, D::Fast, false}, {0, D::Standard, false}, {0, D::Old, false}, {1, D::Fast, true}, {2, D::Fast, false}, {2, D::Standard, true}, {3, D::Standard, false}, {3, D::Old, true}, {4, D::Old, true}};
   for (const auto& c : cases)
     EXPECT_EQ(LCDeliveryPasses(c.aktual, c.delivery), c.passes) << c.aktual << " " << int(c.delivery);
 }

@@ -41,12 +41,16 @@ TEST(MachineProposal, ByCapacity) {
     std::vector<bool> shown;
     int row;
   } cases[] = {
-      {0, all, -1},                           // no duty, no proposal
-      {5, all, 0},  {10, all, 0},             // at or below the smallest
-      {15, all, 1}, {29.99, all, 2},          // the first row above the duty
-      {20, all, 1}, {30, all, 2},             // equal to a row: that row, it meets the duty
-      {20.01, all, 2},                        // just above a row: the next one
-      {40, all, 3}, {55, all, 3},             // at or above the largest
+      {0, all, -1},  // no duty, no proposal
+      {5, all, 0},
+      {10, all, 0},  // at or below the smallest
+      {15, all, 1},
+      {29.99, all, 2},  // the first row above the duty
+      {20, all, 1},
+      {30, all, 2},     // equal to a row: that row, it meets the duty
+      {20.01, all, 2},  // just above a row: the next one
+      {40, all, 3},
+      {55, all, 3},                           // at or above the largest
       {15, {true, false, false, true}, 3},    // empty cell: down to the next value
       {35, {true, true, false, false}, 1},    // none below: up to the nearest value
       {35, {false, false, false, false}, 0},  // no value anywhere: the first row
@@ -60,7 +64,7 @@ TEST(MachineProposal, ByMinimumPrice) {
   const std::vector<double> cap{95, 100, 120, 129.9, 130};
   const std::vector<double> price{1, 50, 40, 30, 2};
   EXPECT_EQ(ProposeByMinPrice(cap, {true, true, true, true, true}, price, 100), 3);
-  EXPECT_EQ(ProposeByMinPrice(cap, {true, true, true, false, true}, price, 100), 2);  // outside its envelope
+  EXPECT_EQ(ProposeByMinPrice(cap, {true, true, true, false, true}, price, 100), 2);              // outside its envelope
   EXPECT_EQ(ProposeByMinPrice(cap, {true, true, true, true, true}, {1, 40, 40, 40, 2}, 100), 1);  // first of equal
   // No candidate: the row the capacity rule gives.
   EXPECT_EQ(ProposeByMinPrice(cap, {true, true, true, true, true}, price, 1000), 4);
@@ -78,8 +82,7 @@ TEST(MachineSelectionPieces, EnvelopeOfUnitsWithCondensers) {
   struct Case {
     double to, tc;
     bool withCondenser, inside;
-  } cases[] = {{-20, 10, true, true},  {-20, 10, false, false}, {-20, 40, true, true},
-               {-20, 40, false, true}, {-20, -1, true, false},  {15, 40, true, false}};
+  } cases[] = {{-20, 10, true, true}, {-20, 10, false, false}, {-20, 40, true, true}, {-20, 40, false, true}, {-20, -1, true, false}, {15, 40, true, false}};
   for (const Case& c : cases) {
     u.ncondensator = c.withCondenser ? 1 : 0;
     EXPECT_EQ(InsideEnvelope(SelectionEnvelope(u), c.to, c.tc), c.inside) << c.to << " " << c.tc << " " << c.withCondenser;
@@ -342,9 +345,7 @@ TEST(ChillerLiquid, FreezingWarningAndMargin) {
     ChillerLiquid liquid;
     double percent, tout, margin;
     bool freezes;
-  } cases[] = {{ChillerLiquid::Water, 0, 3, 0, false},     {ChillerLiquid::Water, 0, 3, 5, true},
-               {ChillerLiquid::Water, 0, -1, 0, true},     {ChillerLiquid::Ethylene, 30, -10, 5, false},
-               {ChillerLiquid::Ethylene, 30, -11, 5, true}};
+  } cases[] = {{ChillerLiquid::Water, 0, 3, 0, false}, {ChillerLiquid::Water, 0, 3, 5, true}, {ChillerLiquid::Water, 0, -1, 0, true}, {ChillerLiquid::Ethylene, 30, -10, 5, false}, {ChillerLiquid::Ethylene, 30, -11, 5, true}};
   for (const Case& c : cases) {
     ChillerLiquidInput in;
     in.liquid = c.liquid;

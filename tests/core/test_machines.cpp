@@ -85,8 +85,16 @@ TEST(MachineEnvelope, EdgesAndVerticesCountAsInside) {
     double to, tc;
     bool inside;
   } cases[] = {
-      {-15, 40, true},   {-40, 20, true},  {-15, 20, true},   {10, 35, true},  {-15, 60, true},
-      {-15, 19.99, false}, {10.01, 35, false}, {-41, 30, false}, {-15, 60.01, false}, {12, 55, false},
+      {-15, 40, true},
+      {-40, 20, true},
+      {-15, 20, true},
+      {10, 35, true},
+      {-15, 60, true},
+      {-15, 19.99, false},
+      {10.01, 35, false},
+      {-41, 30, false},
+      {-15, 60.01, false},
+      {12, 55, false},
   };
   for (const Case& c : cases) EXPECT_EQ(InsideEnvelope(e, c.to, c.tc), c.inside) << c.to << ", " << c.tc;
   // Listed clockwise, nothing is inside.
@@ -426,7 +434,9 @@ TEST(MachineUnits, TabulatedDataInterpolateTheirGrid) {
       table->set(pos + j, b - 1, tcs[j]);
       for (int i = 0; i < 3; ++i) {
         const double Q = 12 + 0.3 * tos[i] - 0.1 * tcs[j], P = 2 + 0.05 * tcs[j];
-        table->set(pos + j, b + i, b == 2 ? Q : b == 32 ? P : b == 47 ? Q + P + 1 : 5);
+        table->set(pos + j, b + i, b == 2 ? Q : b == 32 ? P
+                                            : b == 47   ? Q + P + 1
+                                                        : 5);
       }
     }
   }

@@ -113,7 +113,8 @@ TEST(ParallelFor, CancelStopsStartingIndices) {
   }
   // A flag set before the start runs nothing.
   std::atomic<bool> stop{true};
-  EXPECT_FALSE(ParallelFor(50, 2, [](int, int) { FAIL(); }, {}, &stop));
+  EXPECT_FALSE(ParallelFor(
+      50, 2, [](int, int) { FAIL(); }, {}, &stop));
 }
 
 TEST(ParallelFor, AnExceptionReachesTheCaller) {

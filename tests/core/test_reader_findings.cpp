@@ -11,8 +11,9 @@ using namespace coolsel;
 // An answer whose declaration names an "encoding" of markup and line feeds: the refusal must
 // not repeat it (the message would run over many lines).
 TEST(ReaderFindings, CurrencyUnknownEncodingOfManyLines) {
-  const std::string body = "<?xml version=\"1.0\" encoding=\"diwno100<0N\xDFumCode><Chut555e></Char100</N\xDFumCode>\n\n\n"
-                           "<CharCode></CharCs_1tnie_251\"g?><VdalCe";
+  const std::string body =
+      "<?xml version=\"1.0\" encoding=\"diwno100<0N\xDFumCode><Chut555e></Char100</N\xDFumCode>\n\n\n"
+      "<CharCode></CharCs_1tnie_251\"g?><VdalCe";
   try {
     ParseCurrencyRates(body);
     FAIL() << "read";

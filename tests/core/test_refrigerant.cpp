@@ -23,8 +23,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::vector<std::string> kAll = {"R134a", "R404A", "R407C", "R410A", "R507A",   "R22",
-                                       "R717",  "R290",  "R32",   "R1234yf", "R1234ze(E)", "R744"};
+const std::vector<std::string> kAll = {"R134a", "R404A", "R407C", "R410A", "R507A", "R22",
+                                       "R717", "R290", "R32", "R1234yf", "R1234ze(E)", "R744"};
 
 std::string RefPath(const std::string& name) {
   return RefFilePath(std::string(COOLSEL_DATA_ROOT) + "/" + kRefdataFolder, name);
@@ -124,18 +124,30 @@ TEST(RefrigerantCheckpoints, AgreeWithCoolProp) {
     const std::string& q = c.quantity;
     double got = 0, tol = 0;
     if (q == "LiqPressFromT") got = r.LiqPressFromT(c.t), tol = 1e-5 * c.value;
-    else if (q == "VapPressFromT") got = r.VapPressFromT(c.t), tol = 1e-5 * c.value;
-    else if (q == "EnthalpyBubbleFromT") got = r.EnthalpyBubbleFromT(c.t), tol = 2;
-    else if (q == "EnthalpyDewFromT") got = r.EnthalpyDewFromT(c.t), tol = 2;
-    else if (q == "DensityBubbleFromP") got = r.DensityBubbleFromP(c.p), tol = 1e-5 * c.value;
-    else if (q == "DensityDewFromP") got = r.DensityDewFromP(c.p), tol = 1e-5 * c.value;
-    else if (q == "TbubbleFromP") got = r.TbubbleFromP(c.p), tol = 1e-3;
-    else if (q == "TDewFromP") got = r.TDewFromP(c.p), tol = 1e-3;
-    else if (q == "EnthalpyVap") got = r.EnthalpyVap(c.t, c.p), tol = 4e-6 * c.value;
-    else if (q == "EnthalpyLiq") got = r.EnthalpyLiq(c.t, c.p), tol = 4e-6 * c.value;
-    else if (q == "EnthalpyGas") got = r.EnthalpyGas(c.t, c.p), tol = 4e-6 * c.value;
-    else if (q == "Density") got = r.Density(c.t, c.p), tol = 3e-3 * c.value;
-    else ADD_FAILURE() << "unknown quantity " << q;
+    else if (q == "VapPressFromT")
+      got = r.VapPressFromT(c.t), tol = 1e-5 * c.value;
+    else if (q == "EnthalpyBubbleFromT")
+      got = r.EnthalpyBubbleFromT(c.t), tol = 2;
+    else if (q == "EnthalpyDewFromT")
+      got = r.EnthalpyDewFromT(c.t), tol = 2;
+    else if (q == "DensityBubbleFromP")
+      got = r.DensityBubbleFromP(c.p), tol = 1e-5 * c.value;
+    else if (q == "DensityDewFromP")
+      got = r.DensityDewFromP(c.p), tol = 1e-5 * c.value;
+    else if (q == "TbubbleFromP")
+      got = r.TbubbleFromP(c.p), tol = 1e-3;
+    else if (q == "TDewFromP")
+      got = r.TDewFromP(c.p), tol = 1e-3;
+    else if (q == "EnthalpyVap")
+      got = r.EnthalpyVap(c.t, c.p), tol = 4e-6 * c.value;
+    else if (q == "EnthalpyLiq")
+      got = r.EnthalpyLiq(c.t, c.p), tol = 4e-6 * c.value;
+    else if (q == "EnthalpyGas")
+      got = r.EnthalpyGas(c.t, c.p), tol = 4e-6 * c.value;
+    else if (q == "Density")
+      got = r.Density(c.t, c.p), tol = 3e-3 * c.value;
+    else
+      ADD_FAILURE() << "unknown quantity " << q;
     EXPECT_NEAR(got, c.value, tol) << at;
     // The general entry points reach the same values.
     if (q == "EnthalpyVap" || q == "EnthalpyLiq" || q == "EnthalpyGas") {
@@ -212,8 +224,8 @@ TEST(RefrigerantLookups, CurvesOfEveryShape) {
       {{16, 11, 7, 4, 2, 1}, {3, 2, 9, 4, 7, 5}, 6},
       {{1, 2, 2, 7, 11}, {5, 7, 4, 9, 2}, 5},
       {{1, 5, 3, 7, 11}, {5, 7, 4, 9, 2}, 5},
-      {{1, 2, 4, 7, 11, 16}, {5, 7, 4, 9, 2, 3}, 4},    // fewer points in use than stored
-      {{1, 2, 4, 7}, {5, 7, 4, 9, 2, 3}, 9},            // count beyond the arrays
+      {{1, 2, 4, 7, 11, 16}, {5, 7, 4, 9, 2, 3}, 4},  // fewer points in use than stored
+      {{1, 2, 4, 7}, {5, 7, 4, 9, 2, 3}, 9},          // count beyond the arrays
   };
   for (const Case& k : cases) {
     const CurveLookup L(k.X, k.Y, k.c);
@@ -300,8 +312,7 @@ TEST(RefrigerantStates, BoilingFactors) {
   const double pc = s.CPPressure * 1000;
   EXPECT_DOUBLE_EQ(r.Pi0(pc / 4), 0.25);
   EXPECT_DOUBLE_EQ(TRef::F0(0.25), 0.14 + 0.25 * (1.6 + 0.4 / 0.75));
-  EXPECT_NEAR(r.C0(), 550 * std::pow(0.01 * s.CPPressure, 0.25) * std::pow(s.CPTemperature + 273.15, -0.875) *
-                          std::pow(s.MolarMass, -0.125),
+  EXPECT_NEAR(r.C0(), 550 * std::pow(0.01 * s.CPPressure, 0.25) * std::pow(s.CPTemperature + 273.15, -0.875) * std::pow(s.MolarMass, -0.125),
               1e-12);
   EXPECT_DOUBLE_EQ(r.A(pc / 4), r.C0() * TRef::F0(0.25));
   // Grows without bound toward the critical pressure; no finite factor at or above it.
@@ -382,7 +393,9 @@ TEST_F(RefFileTest, WrittenAndReadBackByteForByte) {
   double v;
   std::memcpy(&v, bytes.data() + 12 + 201 + 4 * 8, 8);
   EXPECT_EQ(v, 4000);  // CPPressure, kPa
-  EXPECT_EQ(bytes.substr(12 + 201 + 56, 4), std::string("\x03" "A2L", 4));
+  EXPECT_EQ(bytes.substr(12 + 201 + 56, 4), std::string("\x03"
+                                                        "A2L",
+                                                        4));
   std::memcpy(&v, bytes.data() + kRefHeaderSize + kRefSatRowSize + 5 * 8, 8);
   EXPECT_EQ(v, t.SatProp.LiqEnthalpy[1]);
   std::memcpy(&v, bytes.data() + kRefHeaderSize + 41 * kRefSatRowSize + (20 + 3) * kRefPointSize + 3 * 8, 8);

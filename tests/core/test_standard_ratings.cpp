@@ -68,8 +68,15 @@ TEST(StandardTable, CondensersEN327) {
   EXPECT_EQ(s.FoulingAir, 0);
   EXPECT_EQ(s.FoulingRef, 0);
   const std::vector<std::pair<std::string, std::string>> options{
-      {"ref", "R404A"}, {"tair", "25"},    {"rh", "0"},          {"alt", "0"},          {"tcond", "40"},
-      {"tvap-in", "65"}, {"subcool", "3"}, {"fouling-air", "0"}, {"fouling-ref", "0"}};
+      {"ref", "R404A"},
+      {"tair", "25"},
+      {"rh", "0"},
+      {"alt", "0"},
+      {"tcond", "40"},
+      {"tvap-in", "65"},
+      {"subcool", "3"},
+      {"fouling-air", "0"},
+      {"fouling-ref", "0"}};
   EXPECT_EQ(StandardOptions(StandardFamily::Condenser), options);
 }
 
@@ -85,8 +92,15 @@ TEST(StandardTable, LiquidAirCoolersEN328) {
   EXPECT_EQ(s.Concentration, 35);
   EXPECT_EQ(s.RH, 0);
   const std::vector<std::pair<std::string, std::string>> options{
-      {"tair", "0"},      {"rh", "0"},        {"alt", "0"},    {"liquid", "Ethylene glycol"}, {"conc", "35"},
-      {"tliq-in", "-8"}, {"tliq-out", "-4"}, {"duty", "25"}, {"derive", "flow"}};
+      {"tair", "0"},
+      {"rh", "0"},
+      {"alt", "0"},
+      {"liquid", "Ethylene glycol"},
+      {"conc", "35"},
+      {"tliq-in", "-8"},
+      {"tliq-out", "-4"},
+      {"duty", "25"},
+      {"derive", "flow"}};
   EXPECT_EQ(StandardOptions(StandardFamily::Liqcooler), options);
 }
 
@@ -95,9 +109,7 @@ TEST(StandardTable, EnergyClassEdges) {
   const struct {
     double ratio;
     const char* cls;
-  } cases[] = {{1000, "A+"}, {110, "A+"}, {std::nextafter(110.0, 0.0), "A"}, {70, "A"},
-               {69.99, "B"}, {45, "B"},   {44.99, "C"},                      {30, "C"},
-               {29.99, "D"}, {20, "D"},   {19.99, "E"},                      {0, "E"}};
+  } cases[] = {{1000, "A+"}, {110, "A+"}, {std::nextafter(110.0, 0.0), "A"}, {70, "A"}, {69.99, "B"}, {45, "B"}, {44.99, "C"}, {30, "C"}, {29.99, "D"}, {20, "D"}, {19.99, "E"}, {0, "E"}};
   for (const auto& c : cases) {
     EXPECT_EQ(EnergyClassOf(StandardFamily::Condenser, c.ratio), c.cls) << c.ratio;
     EXPECT_EQ(EnergyClassOf(StandardFamily::Drycooler, c.ratio), c.cls) << c.ratio;

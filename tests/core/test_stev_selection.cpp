@@ -183,8 +183,9 @@ TEST(STEvSelection, ChecksInTheirOrderInBothLanguages) {
   EXPECT_TRUE(ru.Failed());
   // Three failures, and the superheat warning (0.7 · (12 − 50) is below any superheat).
   ASSERT_EQ(ru.Texts().size(), 4u);
-  EXPECT_EQ(ru.Texts()[0], "Температура паров хладагента на выходе из теплообменника = 55°C выше температуры "
-                           "конденсации =45°C;");
+  EXPECT_EQ(ru.Texts()[0],
+            "Температура паров хладагента на выходе из теплообменника = 55°C выше температуры "
+            "конденсации =45°C;");
   EXPECT_EQ(ru.Texts()[1], "Расход жидкости должен быть больше нуля");
   EXPECT_EQ(ru.Texts()[2], "Требуемая производительность должна быть больше 0!");
   EXPECT_EQ(ru.Texts()[3].rfind("Указанный перегрев 5K, ", 0), 0u);

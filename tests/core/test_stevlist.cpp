@@ -74,9 +74,7 @@ std::vector<std::size_t> TextOffsets() {
   return t;
 }
 // The padding between fields.
-const std::pair<std::size_t, std::size_t> kPadding[] = {{101, 3}, {164, 4}, {188, 4},   {244, 4},
-                                                        {345, 3}, {362, 6}, {378, 6},   {798, 2},
-                                                        {1119, 1}, {1124, 4}};
+const std::pair<std::size_t, std::size_t> kPadding[] = {{101, 3}, {164, 4}, {188, 4}, {244, 4}, {345, 3}, {362, 6}, {378, 6}, {798, 2}, {1119, 1}, {1124, 4}};
 
 fs::path Scratch() {
   const fs::path d = fs::temp_directory_path() / ("coolsel-stevlist-" + std::to_string(::getpid()) + "-" +
@@ -94,25 +92,49 @@ TEST(STEvList, RecordImageHasEveryFieldAtItsOffset) {
   ASSERT_EQ(b.size(), 3408u);
   EXPECT_EQ(Str(b, 0), d.Name);
   const std::pair<std::size_t, double> reals[] = {
-      {104, d.Sdx},          {112, d.Sfx},          {136, d.TubeLength},   {144, d.DnarX},
-      {152, d.WallTickX},    {168, d.FirstBaffleDistance}, {176, d.LastBaffleDistance}, {192, d.BaffleDistance},
-      {200, d.BaffleCut},    {208, d.DiamNozzles},  {216, d.DiamRefin},    {224, d.DiamRefOut},
-      {232, d.DiamLiqInOutlet}, {248, d.ThermocondTr}, {256, d.DensityTr}, {264, d.ThermocondShell},
-      {272, d.DensityShell}, {280, d.ShellDensity}, {288, d.ShellDiameter}, {296, d.ShellWallThickness},
-      {304, d.ShellLength},  {312, d.CoefAlfa},     {320, d.CoefDP},       {328, d.CoefposAlfa},
-      {336, d.CoefPosDp},    {800, d.massInst},     {808, d.Price},        {1128, d.r[0]},
+      {104, d.Sdx},
+      {112, d.Sfx},
+      {136, d.TubeLength},
+      {144, d.DnarX},
+      {152, d.WallTickX},
+      {168, d.FirstBaffleDistance},
+      {176, d.LastBaffleDistance},
+      {192, d.BaffleDistance},
+      {200, d.BaffleCut},
+      {208, d.DiamNozzles},
+      {216, d.DiamRefin},
+      {224, d.DiamRefOut},
+      {232, d.DiamLiqInOutlet},
+      {248, d.ThermocondTr},
+      {256, d.DensityTr},
+      {264, d.ThermocondShell},
+      {272, d.DensityShell},
+      {280, d.ShellDensity},
+      {288, d.ShellDiameter},
+      {296, d.ShellWallThickness},
+      {304, d.ShellLength},
+      {312, d.CoefAlfa},
+      {320, d.CoefDP},
+      {328, d.CoefposAlfa},
+      {336, d.CoefPosDp},
+      {800, d.massInst},
+      {808, d.Price},
+      {1128, d.r[0]},
       {1280, d.r[19]}};
   for (auto [at, v] : reals) EXPECT_EQ(F64(b, at), v) << "offset " << at;
-  const std::pair<std::size_t, int32_t> ints[] = {{120, d.Ntubex},  {124, d.NRowsx},  {128, d.NPassesX},
-                                                  {132, d.CircuitX}, {160, d.Configurationx}, {184, d.NBaffles},
-                                                  {240, d.LiqInletNumber}, {348, d.FinNum}, {1120, d.aktual},
-                                                  {1288, d.i[0]},   {1364, d.i[19]}};
+  const std::pair<std::size_t, int32_t> ints[] = {{120, d.Ntubex}, {124, d.NRowsx}, {128, d.NPassesX}, {132, d.CircuitX}, {160, d.Configurationx}, {184, d.NBaffles}, {240, d.LiqInletNumber}, {348, d.FinNum}, {1120, d.aktual}, {1288, d.i[0]}, {1364, d.i[19]}};
   for (auto [at, v] : ints) EXPECT_EQ(I32(b, at), v) << "offset " << at;
   const std::pair<std::size_t, long double> exts[] = {{352, d.FinHeightBefore}, {368, d.FinHeight}, {384, d.FinTwist}};
   for (auto [at, v] : exts) EXPECT_EQ(DecodeExtended(reinterpret_cast<const unsigned char*>(b.data() + at)), v);
   const std::pair<std::size_t, std::string> texts[] = {
-      {394, d.Dimentions}, {495, d.TypeSTEv}, {596, d.InOutLiqDimentions}, {697, d.InOutRefDimentions},
-      {816, d.Currency},   {917, d.Imagelink}, {1018, d.DrawingLink},      {1368, d.s[0]},
+      {394, d.Dimentions},
+      {495, d.TypeSTEv},
+      {596, d.InOutLiqDimentions},
+      {697, d.InOutRefDimentions},
+      {816, d.Currency},
+      {917, d.Imagelink},
+      {1018, d.DrawingLink},
+      {1368, d.s[0]},
       {3287, d.s[19]}};
   for (const auto& [at, v] : texts) EXPECT_EQ(Str(b, at), v) << "offset " << at;
   EXPECT_EQ(b[344], 1);
@@ -144,7 +166,7 @@ TEST(STEvList, ForeignBytesSaveBackByteForByte) {
     for (std::size_t k = 0; k < len; ++k) rec[at + k] = char(fill++);
   for (std::size_t at : TextOffsets())
     for (std::size_t k = at + 1 + static_cast<unsigned char>(rec[at]); k < at + 101; ++k) rec[k] = char(fill++);
-  rec[344] = 5;          // FinEnable
+  rec[344] = 5;            // FinEnable
   rec[3388 + 3] = '\xFF';  // b4
   // FinHeight as an unnormal: the same value with the integer bit cleared and the exponent raised.
   unsigned char* p = reinterpret_cast<unsigned char*>(rec.data() + 368);

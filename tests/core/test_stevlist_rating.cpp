@@ -50,8 +50,8 @@ STEvInputs Conditions(double dutyW) {
 
 // Every result a list run reports, compared as bit patterns (NaN included).
 std::vector<uint64_t> Bits(const STEvProperty& e) {
-  const double v[] = {e.Margin,  e.Capacity, e.tm,     e.tStart,   e.DTDP,      e.RefPD,         e.HPD,
-                      e.LPD,     e.wRefOut,  e.wRefIn, e.wRefStrat, e.wLiqM,    e.AlfaR,         e.AlfaL,
+  const double v[] = {e.Margin, e.Capacity, e.tm, e.tStart, e.DTDP, e.RefPD, e.HPD,
+                      e.LPD, e.wRefOut, e.wRefIn, e.wRefStrat, e.wLiqM, e.AlfaR, e.AlfaL,
                       e.MassflowRef, e.MassflowLiq, e.ReLiqAv, e.partSh, e.DTEvap, e.PressStart, e.massCalculate};
   std::vector<uint64_t> out;
   for (double x : v) {

@@ -92,24 +92,60 @@ TEST(PriceListNumber, FollowsTheTablesOfKindLevelMakerAndRefrigerant) {
     int expected;  // 0: no price list
   };
   const Case cases[] = {
-      {K::Agr, 1, kBock, R::R404A, 1},     {K::Agr, 1, kScroll, R::R22, 3},     {K::Agr, 1, kBitzer, R::R404A, 6},
-      {K::Agr, 1, kStream, R::R404A, 40},  {K::Agr, 2, kBock, R::R404A, 2},     {K::Agr, 3, kBock, R::R22, 2},
-      {K::Agr, 3, kScroll, R::R22, 5},     {K::Agr, 3, kBitzer, R::R22, 0},     {K::Agr, 3, kStream, R::R22, 39},
-      {K::Mka, 1, kBock, R::R404A, 8},     {K::Mka, 2, kScroll, R::R404A, 11},  {K::Mka, 2, kBitzer, R::R404A, 14},
-      {K::Mka, 3, kScroll, R::R134a, 12},  {K::Mka, 3, kBitzer, R::R134a, 0},   {K::Mka, 1, kStream, R::R22, 42},
-      {K::Mka, 3, kStream, R::R22, 41},    {K::Out, 1, kBock, R::R404A, 22},    {K::Out, 1, kScroll, R::R404A, 24},
-      {K::Out, 2, kBock, R::R22, 21},      {K::Out, 2, kScroll, R::R22, 23},    {K::Out, 1, kBitzer, R::R404A, 0},
-      {K::Out, 2, kStream, R::R404A, 0},   {K::Out, 3, kBock, R::R22, 0},       {K::Out, 3, kScroll, R::R410A, 27},
-      {K::Out, 3, kScroll, R::R407C, 25},  {K::Out, 3, kScroll, R::R22, 25},    {K::Out, 3, kScroll, R::R134a, 26},
-      {K::Out, 3, kScroll, R::R404A, 0},   {K::Lkma, 3, kBock, R::R410A, 15},   {K::Lkma, 3, kScroll, R::R22, 16},
-      {K::Lkma, 3, kScroll, R::R410A, 43}, {K::Lkma, 3, kBitzer, R::R22, 0},    {K::Lkma, 2, kScroll, R::R22, 0},
-      {K::Lkmb, 3, kBock, R::R22, 17},     {K::Lkmb, 3, kScroll, R::R134a, 18}, {K::Lkmb, 3, kScroll, R::R410A, 44},
-      {K::Lkmv, 3, kScroll, R::R22, 19},   {K::Lkmv, 3, kBock, R::R22, 0},      {K::Lkmg, 3, kScroll, R::R410A, 20},
-      {K::Lkpa, 3, kBock, R::R22, 29},     {K::Lkpa, 3, kScroll, R::R22, 28},   {K::Lkpa, 3, kBitzer, R::R22, 31},
-      {K::Lkpa, 3, kStream, R::R22, 30},   {K::Lkpb, 2, kBock, R::R22, 33},     {K::Lkpb, 2, kScroll, R::R22, 32},
-      {K::Lkpb, 2, kBitzer, R::R22, 35},   {K::Lkpb, 2, kStream, R::R22, 34},   {K::Lkpb, 3, kBock, R::R22, 0},
-      {K::Lkpc, 1, kBock, R::R404A, 37},   {K::Lkpc, 1, kScroll, R::R404A, 36}, {K::Lkpc, 1, kBitzer, R::R404A, 0},
-      {K::Lkpc, 1, kStream, R::R404A, 38}, {K::Out, 0, kBock, R::R404A, 0},     {K::Out, 1, 5, R::R404A, 0},
+      {K::Agr, 1, kBock, R::R404A, 1},
+      {K::Agr, 1, kScroll, R::R22, 3},
+      {K::Agr, 1, kBitzer, R::R404A, 6},
+      {K::Agr, 1, kStream, R::R404A, 40},
+      {K::Agr, 2, kBock, R::R404A, 2},
+      {K::Agr, 3, kBock, R::R22, 2},
+      {K::Agr, 3, kScroll, R::R22, 5},
+      {K::Agr, 3, kBitzer, R::R22, 0},
+      {K::Agr, 3, kStream, R::R22, 39},
+      {K::Mka, 1, kBock, R::R404A, 8},
+      {K::Mka, 2, kScroll, R::R404A, 11},
+      {K::Mka, 2, kBitzer, R::R404A, 14},
+      {K::Mka, 3, kScroll, R::R134a, 12},
+      {K::Mka, 3, kBitzer, R::R134a, 0},
+      {K::Mka, 1, kStream, R::R22, 42},
+      {K::Mka, 3, kStream, R::R22, 41},
+      {K::Out, 1, kBock, R::R404A, 22},
+      {K::Out, 1, kScroll, R::R404A, 24},
+      {K::Out, 2, kBock, R::R22, 21},
+      {K::Out, 2, kScroll, R::R22, 23},
+      {K::Out, 1, kBitzer, R::R404A, 0},
+      {K::Out, 2, kStream, R::R404A, 0},
+      {K::Out, 3, kBock, R::R22, 0},
+      {K::Out, 3, kScroll, R::R410A, 27},
+      {K::Out, 3, kScroll, R::R407C, 25},
+      {K::Out, 3, kScroll, R::R22, 25},
+      {K::Out, 3, kScroll, R::R134a, 26},
+      {K::Out, 3, kScroll, R::R404A, 0},
+      {K::Lkma, 3, kBock, R::R410A, 15},
+      {K::Lkma, 3, kScroll, R::R22, 16},
+      {K::Lkma, 3, kScroll, R::R410A, 43},
+      {K::Lkma, 3, kBitzer, R::R22, 0},
+      {K::Lkma, 2, kScroll, R::R22, 0},
+      {K::Lkmb, 3, kBock, R::R22, 17},
+      {K::Lkmb, 3, kScroll, R::R134a, 18},
+      {K::Lkmb, 3, kScroll, R::R410A, 44},
+      {K::Lkmv, 3, kScroll, R::R22, 19},
+      {K::Lkmv, 3, kBock, R::R22, 0},
+      {K::Lkmg, 3, kScroll, R::R410A, 20},
+      {K::Lkpa, 3, kBock, R::R22, 29},
+      {K::Lkpa, 3, kScroll, R::R22, 28},
+      {K::Lkpa, 3, kBitzer, R::R22, 31},
+      {K::Lkpa, 3, kStream, R::R22, 30},
+      {K::Lkpb, 2, kBock, R::R22, 33},
+      {K::Lkpb, 2, kScroll, R::R22, 32},
+      {K::Lkpb, 2, kBitzer, R::R22, 35},
+      {K::Lkpb, 2, kStream, R::R22, 34},
+      {K::Lkpb, 3, kBock, R::R22, 0},
+      {K::Lkpc, 1, kBock, R::R404A, 37},
+      {K::Lkpc, 1, kScroll, R::R404A, 36},
+      {K::Lkpc, 1, kBitzer, R::R404A, 0},
+      {K::Lkpc, 1, kStream, R::R404A, 38},
+      {K::Out, 0, kBock, R::R404A, 0},
+      {K::Out, 1, 5, R::R404A, 0},
   };
   for (const Case& c : cases) {
     const auto n = PriceListNumber(c.kind, c.level, c.maker, c.ref);
@@ -281,10 +317,8 @@ TEST(UnitListEditor, ComposesARowFromTheCalculator) {
     std::array<std::string, 7> columns;  // 0..6
   };
   const Case cases[] = {
-      {"Bock, two compressors, no condenser", kBock, 1, true, true,
-       {"АНТПКВ-8 (1x400)-2xKB-L12", "KB-L12+KB-L24", "Нет конденсатора", "1+2", "0", "2+1", "0"}},
-      {"one compressor type with a condenser", kBitzer, 3, false, false,
-       {"АВТКВ-8 (1x400)-2xKB-L12", "KB-L12", "КВ-8", "1", "2", "2", "1"}},
+      {"Bock, two compressors, no condenser", kBock, 1, true, true, {"АНТПКВ-8 (1x400)-2xKB-L12", "KB-L12+KB-L24", "Нет конденсатора", "1+2", "0", "2+1", "0"}},
+      {"one compressor type with a condenser", kBitzer, 3, false, false, {"АВТКВ-8 (1x400)-2xKB-L12", "KB-L12", "КВ-8", "1", "2", "2", "1"}},
   };
   for (const Case& c : cases) {
     UnitListEditor ed;
@@ -423,8 +457,8 @@ TEST(TechDataEditor, PrefillsANewUnitAndStoresItsRecord) {
   row[6] = "2";
   TechDataSheet s = TechDataFor(t, row, cond);
   EXPECT_EQ(s.record, -1);
-  const std::vector<std::string> expected = {"8",  "ККБ-новый", "KB-L12", "2", "KB-L24", "1", "КВ-14", "2",
-                                             "4",  "КВ-14 (2x400)", "0,15 X 4", "0,7 X 4", kPowerSupply, ""};
+  const std::vector<std::string> expected = {"8", "ККБ-новый", "KB-L12", "2", "KB-L24", "1", "КВ-14", "2",
+                                             "4", "КВ-14 (2x400)", "0,15 X 4", "0,7 X 4", kPowerSupply, ""};
   EXPECT_EQ(s.values, expected);
   EXPECT_EQ(s.labels[8], "Кол. вентиляторов");
 
@@ -449,7 +483,7 @@ TEST(TechDataEditor, PrefillsANewUnitAndStoresItsRecord) {
 // Every demo unit list that has a price list agrees with it: filling its prices changes nothing.
 // (The high-level lists whose number the medium level shares are priced by their own columns.)
 TEST(DemoPriceLists, AgreeWithTheirUnitLists) {
-  const UnitKind kinds[] = {UnitKind::Out,  UnitKind::Agr,  UnitKind::Mka,  UnitKind::Lkma, UnitKind::Lkmb,
+  const UnitKind kinds[] = {UnitKind::Out, UnitKind::Agr, UnitKind::Mka, UnitKind::Lkma, UnitKind::Lkmb,
                             UnitKind::Lkmv, UnitKind::Lkmg, UnitKind::Lkpa, UnitKind::Lkpb, UnitKind::Lkpc};
   const MachineRef refs[] = {MachineRef::R404A, MachineRef::R22, MachineRef::R407C, MachineRef::R134a, MachineRef::R410A};
   int compared = 0;

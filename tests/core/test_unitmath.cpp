@@ -104,8 +104,15 @@ TEST(RootFinders, EqualResidualsNaNAndTinyToleranceEndDefined) {
 
 TEST(LogMeanDiff, Cases) {
   const double l105 = 5.0 / std::log(2.0);
-  struct C { double a, b, want; } cases[] = {
-      {10, 10, 10}, {0, 5, 0}, {5, 0, 0}, {10, 5, l105}, {-10, -5, l105}, {5, -10, l105},
+  struct C {
+    double a, b, want;
+  } cases[] = {
+      {10, 10, 10},
+      {0, 5, 0},
+      {5, 0, 0},
+      {10, 5, l105},
+      {-10, -5, l105},
+      {5, -10, l105},
       {20, 10, 10.0 / std::log(2.0)},
   };
   for (auto c : cases) EXPECT_NEAR(LogMeanDiff(c.a, c.b), c.want, 1e-13) << c.a << "," << c.b;
@@ -113,8 +120,16 @@ TEST(LogMeanDiff, Cases) {
 
 TEST(IndexSearch, BracketingPair) {
   const realmass A{0, 1, 2, 3};
-  struct C { double x; int lo, hi; } cases[] = {
-      {1.0, 1, 2}, {1.5, 1, 2}, {0.0, 0, 1}, {-1.0, 0, 1}, {3.0, 2, 3}, {9.0, 2, 3},
+  struct C {
+    double x;
+    int lo, hi;
+  } cases[] = {
+      {1.0, 1, 2},
+      {1.5, 1, 2},
+      {0.0, 0, 1},
+      {-1.0, 0, 1},
+      {3.0, 2, 3},
+      {9.0, 2, 3},
   };
   for (auto c : cases) {
     EXPECT_EQ(IndexBelow(A, c.x), c.lo) << c.x;
@@ -151,8 +166,14 @@ TEST(GaussJordan, SingularOrOversizedStaysFinite) {
 TEST(LinInterp, InsideAndBothExtrapolations) {
   // y = 0, 10, 30, 60 at x = 0..3: first slope 10, last slope 30, chord slope 20.
   const mass X = M({0, 1, 2, 3}), Y = M({0, 10, 30, 60});
-  struct C { double x, lin, chord; } cases[] = {
-      {0.5, 5, 5}, {2.5, 45, 45}, {2.0, 30, 30}, {4.0, 90, 80}, {-1.0, -10, -20},
+  struct C {
+    double x, lin, chord;
+  } cases[] = {
+      {0.5, 5, 5},
+      {2.5, 45, 45},
+      {2.0, 30, 30},
+      {4.0, 90, 80},
+      {-1.0, -10, -20},
   };
   for (const Curve& c : BothWays(X, Y, 3))
     for (auto k : cases) {
@@ -175,7 +196,9 @@ TEST(LinInterp, FewPointsBadCountsAndEqualAbscissae) {
 
 TEST(LinInterpSkip, DropsZeroOrdinatesAndClamps) {
   const mass X = M({0, 1, 2, 3, 4}), Y = M({0, 10, 0, 30, 40});
-  struct C { double x, want; } cases[] = {{2.0, 20}, {3.5, 35}, {1.0, 10}, {0.5, 10}, {-5, 10}, {9, 40}};
+  struct C {
+    double x, want;
+  } cases[] = {{2.0, 20}, {3.5, 35}, {1.0, 10}, {0.5, 10}, {-5, 10}, {9, 40}};
   for (const Curve& c : BothWays(X, Y, 4))
     for (auto k : cases) EXPECT_NEAR(LinInterpSkip(c.X, c.Y, c.n, k.x), k.want, 1e-12) << k.x;
 
@@ -203,8 +226,13 @@ TEST(QuadInterp, ChoosesThreePointsAroundX) {
   // direction of the curve. Parabolas by hand: through x = 0,1,2: x + 3x(x-1);
   // 1,2,3: 1 + 7(x-1) + 6(x-1)(x-2); 2,3,4: 8 + 19(x-2) + 9(x-2)(x-3).
   const mass X = M({0, 1, 2, 3, 4}), Y = M({0, 1, 8, 27, 64});
-  struct C { double x, up, down; } cases[] = {
-      {-1, 5, 5}, {1.5, 3.0, 3.75}, {3.5, 43.25, 43.25}, {6, 192, 192},
+  struct C {
+    double x, up, down;
+  } cases[] = {
+      {-1, 5, 5},
+      {1.5, 3.0, 3.75},
+      {3.5, 43.25, 43.25},
+      {6, 192, 192},
   };
   const Curve up = BothWays(X, Y, 4)[0], down = BothWays(X, Y, 4)[1];
   const realmass rx(X.begin(), X.begin() + 5), ry(Y.begin(), Y.begin() + 5);
@@ -256,7 +284,10 @@ TEST(Spline, ThroughKnotsAndExactOnLines) {
 }
 
 TEST(Spline, SolveMatchesSweep) {
-  struct C { mass X, Y; int n; } cases[] = {
+  struct C {
+    mass X, Y;
+    int n;
+  } cases[] = {
       {M({0, 1, 2}), M({1, 5, 2}), 2},
       {M({0, 0.5, 2, 2.2, 4, 9}), M({1, -2, 0.3, 0.31, 8, -1}), 5},
       {M({50, 40, 30, 20, 10}), M({1.2, 1.1, 0.9, 0.8, 0.85}), 4},
@@ -264,7 +295,8 @@ TEST(Spline, SolveMatchesSweep) {
   for (const auto& c : cases)
     for (double x : {-3.0, 0.25, 1.0, 2.1, 3.0, 15.0, 33.0, 60.0})
       EXPECT_NEAR(SplineSolve(c.X, c.Y, x, c.n), SplineInterp(c.X, c.Y, c.n, x),
-                  1e-9 * (1 + std::fabs(SplineInterp(c.X, c.Y, c.n, x)))) << c.n << " " << x;
+                  1e-9 * (1 + std::fabs(SplineInterp(c.X, c.Y, c.n, x))))
+          << c.n << " " << x;
   EXPECT_EQ(SplineSolve(M({0, 1}), M({3, 4}), 0.5, 1), 4);
   // A repeated knot cannot carry a spline: read linearly instead.
   EXPECT_EQ(SplineInterp(M({0, 1, 1, 2}), M({0, 1, 2, 3}), 3, 1.5), 2.5);
@@ -284,8 +316,19 @@ TEST(SplineWindow, FiveSpanAroundX) {
     }
     return SplineInterp(wx, wy, 4, x);
   };
-  struct C { double x; int start; } cases[] = {
-      {10.5, 8}, {10.0, 8}, {0.5, 0}, {2.5, 0}, {3.5, 1}, {16.5, 14}, {18.7, 15}, {25, 15}, {-3, 0},
+  struct C {
+    double x;
+    int start;
+  } cases[] = {
+      {10.5, 8},
+      {10.0, 8},
+      {0.5, 0},
+      {2.5, 0},
+      {3.5, 1},
+      {16.5, 14},
+      {18.7, 15},
+      {25, 15},
+      {-3, 0},
   };
   for (auto c : cases) EXPECT_DOUBLE_EQ(SplineWindow(X, Y, 5, c.x), window(c.start, c.x)) << c.x;
   EXPECT_EQ(SplineWindow(X, Y, 0, 3.0), Y[0]);
@@ -349,7 +392,7 @@ TEST(InterpolateDyn, DispatchEmptyAndBadCounts) {
   EXPECT_EQ(SplineInterpDyn({}, {}, 3, 1.5), 0);
   EXPECT_EQ(QuadInterpDyn({1}, {}, 3, 1.5), 0);
   EXPECT_NEAR(InterpolateDyn({1, 2}, {3, 4}, 2, 3.0), 5, 1e-15);
-  EXPECT_NEAR(InterpolateDyn({2, 1}, {4, 3}, 9, 3.0), 5, 1e-15);  // count cut to the arrays
+  EXPECT_NEAR(InterpolateDyn({2, 1}, {4, 3}, 9, 3.0), 5, 1e-15);          // count cut to the arrays
   EXPECT_NEAR(InterpolateDyn({0, 1, 3}, {1, 0, 10}, 2, 3.0), -2, 1e-15);  // only the first two
 
   const mass X = M({-3, -1.5, 0, 0.2, 2, 7, 7.5, 11}), Y = M({4, -2, 1, 9, 3, 3, -8, 0.5});

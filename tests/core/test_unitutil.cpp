@@ -36,9 +36,15 @@ TEST(FixDecimalSeparator, ReplacesOnlyTheFirstForeignSeparator) {
     char sep;
     const char* out;
   } cases[] = {
-      {"12.5", ',', "12,5"}, {"1.2.3", ',', "1,2.3"}, {"12,5", ',', "12,5"},
-      {"12,5", '.', "12.5"}, {"1,2,3", '.', "1.2,3"}, {"12.5", '.', "12.5"},
-      {"", ',', ""},         {"abc", '.', "abc"},     {"1.5", ';', "1.5"},
+      {"12.5", ',', "12,5"},
+      {"1.2.3", ',', "1,2.3"},
+      {"12,5", ',', "12,5"},
+      {"12,5", '.', "12.5"},
+      {"1,2,3", '.', "1.2,3"},
+      {"12.5", '.', "12.5"},
+      {"", ',', ""},
+      {"abc", '.', "abc"},
+      {"1.5", ';', "1.5"},
   };
   for (const auto& c : cases) {
     std::string s = c.in;
@@ -54,14 +60,30 @@ TEST(ParseNumber, AcceptsEitherSeparatorAndRejectsTheRest) {
     bool ok;
     double value;
   } cases[] = {
-      {"12,5", ',', true, 12.5},   {"12.5", ',', true, 12.5},    {"12,5", '.', true, 12.5},
-      {" -3 ", ',', true, -3},     {"+0,43", ',', true, 0.43},   {"1E-6", ',', true, 1e-6},
-      {"1,5E20", ',', true, 1.5e20}, {"2e+3", '.', true, 2000},  {",5", ',', true, 0.5},
-      {"-0", ',', true, -0.0},     {"", ',', false, 0},          {"  ", ',', false, 0},
-      {"abc", ',', false, 0},      {"1.2.3", ',', false, 0},     {"1,234.5", '.', false, 0},
-      {"12a", ',', false, 0},      {"1e", ',', false, 0},        {"--1", ',', false, 0},
-      {"-", ',', false, 0},        {"inf", ',', false, 0},       {"nan", '.', false, 0},
-      {"0x10", '.', false, 0},     {"1e400", '.', false, 0},     {"1 000", ',', false, 0},
+      {"12,5", ',', true, 12.5},
+      {"12.5", ',', true, 12.5},
+      {"12,5", '.', true, 12.5},
+      {" -3 ", ',', true, -3},
+      {"+0,43", ',', true, 0.43},
+      {"1E-6", ',', true, 1e-6},
+      {"1,5E20", ',', true, 1.5e20},
+      {"2e+3", '.', true, 2000},
+      {",5", ',', true, 0.5},
+      {"-0", ',', true, -0.0},
+      {"", ',', false, 0},
+      {"  ", ',', false, 0},
+      {"abc", ',', false, 0},
+      {"1.2.3", ',', false, 0},
+      {"1,234.5", '.', false, 0},
+      {"12a", ',', false, 0},
+      {"1e", ',', false, 0},
+      {"--1", ',', false, 0},
+      {"-", ',', false, 0},
+      {"inf", ',', false, 0},
+      {"nan", '.', false, 0},
+      {"0x10", '.', false, 0},
+      {"1e400", '.', false, 0},
+      {"1 000", ',', false, 0},
   };
   for (const auto& c : cases) {
     double v = 777;
@@ -89,9 +111,9 @@ TEST(FormatGeneral, ShortestTextWithTheExponentRuleOfTheGeneralFormat) {
       {0.1, ',', "0,1"},
       {0.1 + 0.2, '.', "0.30000000000000004"},
       {1000, ',', "1000"},
-      {0.00001, ',', "0,00001"},       // exponent -5: still plain
+      {0.00001, ',', "0,00001"},  // exponent -5: still plain
       {0.0000123, ',', "0,0000123"},
-      {0.000001, ',', "1E-6"},         // exponent -6: exponent form
+      {0.000001, ',', "1E-6"},  // exponent -6: exponent form
       {-0.0000015, ',', "-1,5E-6"},
       {123456789012345.0, ',', "123456789012345"},  // 15 integer digits
       {999999999999999.9, '.', "999999999999999.9"},
@@ -132,11 +154,11 @@ TEST(FormatFixed, RoundsTheDoubleAndSwitchesToExponentFormBeyondThePrecision) {
   } cases[] = {
       {0.0, 15, 2, ',', "0,00"},
       {-0.0, 15, 2, ',', "0,00"},
-      {-0.001, 15, 2, ',', "0,00"},       // rounds to zero: no minus sign
-      {2.675, 15, 2, ',', "2,67"},        // the double lies below the half
-      {2.665, 15, 2, ',', "2,67"},        // ... and this one above it
+      {-0.001, 15, 2, ',', "0,00"},  // rounds to zero: no minus sign
+      {2.675, 15, 2, ',', "2,67"},   // the double lies below the half
+      {2.665, 15, 2, ',', "2,67"},   // ... and this one above it
       {1.005, 15, 2, ',', "1,00"},
-      {0.125, 15, 2, ',', "0,13"},        // an exact half goes away from zero
+      {0.125, 15, 2, ',', "0,13"},  // an exact half goes away from zero
       {-0.125, 15, 2, ',', "-0,13"},
       {2.5, 15, 0, ',', "3"},
       {-1234.5678, 7, 2, ',', "-1234,57"},
@@ -154,9 +176,9 @@ TEST(FormatFixed, RoundsTheDoubleAndSwitchesToExponentFormBeyondThePrecision) {
       {-12345.6, 4, 1, ',', "-1,235E+004"},
       {1e20, 15, 2, ',', "1,00000000000000E+020"},
       {1e300, 4, 2, ',', "1,000E+300"},
-      {0.1, 18, 18, '.', "0.100000000000000006"},  // the double's own digits
-      {5.5, 0, 1, ',', "6,0"},            // precision clamped to 1
-      {1.25, 4, -3, ',', "1"},            // digits clamped to 0
+      {0.1, 18, 18, '.', "0.100000000000000006"},        // the double's own digits
+      {5.5, 0, 1, ',', "6,0"},                           // precision clamped to 1
+      {1.25, 4, -3, ',', "1"},                           // digits clamped to 0
       {1.0 / 3.0, 25, 30, '.', "0.333333333333333315"},  // both clamped to 18
       {nan, 15, 2, ',', "NAN"},
       {inf, 15, 2, ',', "INF"},
@@ -194,9 +216,9 @@ TEST(SetColWidthsProportional, FillsTheGridInProportion) {
 
 TEST(LinePoint, InterpolatesAndExtrapolatesAlongTheLine) {
   EXPECT_DOUBLE_EQ(LinePoint(0, 10, 0, 100, 2.5), 25);
-  EXPECT_DOUBLE_EQ(LinePoint(1, 3, 5, 1, 4), -1);   // beyond the second point
-  EXPECT_DOUBLE_EQ(LinePoint(1, 3, 5, 1, -1), 9);   // before the first
-  EXPECT_DOUBLE_EQ(LinePoint(2, 2, 7, 9, 5), 7);    // a vertical line gives y1, not NaN
+  EXPECT_DOUBLE_EQ(LinePoint(1, 3, 5, 1, 4), -1);  // beyond the second point
+  EXPECT_DOUBLE_EQ(LinePoint(1, 3, 5, 1, -1), 9);  // before the first
+  EXPECT_DOUBLE_EQ(LinePoint(2, 2, 7, 9, 5), 7);   // a vertical line gives y1, not NaN
 }
 
 TEST(QuickSortInt, SortsTheRangeOnly) {

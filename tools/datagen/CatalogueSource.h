@@ -22,7 +22,9 @@ namespace coolsel::datagen {
 
 struct Column {
   const char* Name;
-  enum Kind { Text, Number, Integer } Type;
+  enum Kind { Text,
+              Number,
+              Integer } Type;
   double Lo = 0, Hi = 0;  // numbers and integers
   int Capacity = 0;       // texts: bytes in Windows-1251
 };
@@ -67,8 +69,10 @@ std::string ReadModels(const std::string& path, const std::vector<ModelColumn<Mo
     for (std::size_t c = 0; c < columns.size(); ++c) {
       const auto& target = columns[c].Target;
       if (const auto* t = std::get_if<std::string Model::*>(&target)) s.M.*(*t) = rows[i].Txt[c];
-      else if (const auto* n = std::get_if<int32_t Model::*>(&target)) s.M.*(*n) = int32_t(rows[i].Num[c]);
-      else s.M.*std::get<double Model::*>(target) = rows[i].Num[c];
+      else if (const auto* n = std::get_if<int32_t Model::*>(&target))
+        s.M.*(*n) = int32_t(rows[i].Num[c]);
+      else
+        s.M.*std::get<double Model::*>(target) = rows[i].Num[c];
     }
     models.push_back(std::move(s));
   }

@@ -153,7 +153,7 @@ std::string ReadCoil(FieldReader& r, const json& model, const CoilLimits& lim, G
   g.Nrowsx = r.Integer(model, "Nrowsx", 1, lim.rowsHi);
   g.InCountX = r.Integer(model, "InCountX", 1, lim.circuitsHi);
   g.FinLengthx = r.Number(model, "FinLengthx", 300, lim.lengthHi) / 1000;
-  g.ThermocondTr = 385, g.DensityTr = 8900;   // copper tubes
+  g.ThermocondTr = 385, g.DensityTr = 8900;    // copper tubes
   g.ThermocondLam = 230, g.DensityLam = 2710;  // aluminium fins
   g.SetFactors();
   if (!r.err.empty()) return r.err;

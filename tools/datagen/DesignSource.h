@@ -86,7 +86,7 @@ struct CoilLimits {
   double finStepLo, finStepHi;  // mm
   double finThickHi;            // mm
   int tubesHi, rowsHi, circuitsHi;
-  double lengthHi;              // finned length, mm
+  double lengthHi;  // finned length, mm
 };
 
 // The coil block (tubes, pitches, fins, rows, circuits, finned length) of copper tubes and

@@ -152,7 +152,8 @@ double DrawingPage::TextWidth(std::string_view utf8, double size, Font font) {
 void DrawingPage::Text(double x, double y, double size, std::string_view utf8, Font font, Align align,
                        double angle) {
   const double w = TextWidth(utf8, size, font);
-  const double shift = align == Align::Center ? w / 2 : align == Align::Right ? w : 0;
+  const double shift = align == Align::Center ? w / 2 : align == Align::Right ? w
+                                                                              : 0;
   const std::string s(utf8);
   cairo_save(cr_);
   cairo_translate(cr_, x, Y(y));
@@ -207,7 +208,8 @@ bool DrawingPage::Finish(std::string& bytes, std::string& err) {
 
 std::string Count(int n, const char* one, const char* few, const char* many) {
   const int d = n % 10, h = n % 100;
-  const char* noun = d == 1 && h != 11 ? one : d >= 2 && d <= 4 && (h < 12 || h > 14) ? few : many;
+  const char* noun = d == 1 && h != 11 ? one : d >= 2 && d <= 4 && (h < 12 || h > 14) ? few
+                                                                                      : many;
   return std::to_string(n) + " " + noun;
 }
 

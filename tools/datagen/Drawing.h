@@ -52,8 +52,11 @@ class DrawingFonts {
 
 class DrawingPage {
  public:
-  enum class Font { Regular, Bold };
-  enum class Align { Left, Center, Right };
+  enum class Font { Regular,
+                    Bold };
+  enum class Align { Left,
+                     Center,
+                     Right };
 
   // A4 landscape by default.
   explicit DrawingPage(const DrawingFonts& fonts, double width = 842, double height = 595);

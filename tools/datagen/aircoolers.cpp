@@ -131,7 +131,9 @@ std::string WriteAirCoolers(const std::string& source, const std::string& output
         fans = std::max(fans, int(c.NumberFans));
       }
     if (!AddSeriesFiles(fonts, series.Code, series.Description, series.Item, kAbout.at(series.Code), table,
-                        PictureKind(series.Family), std::min(fans, 3), r23 ? 0.9 : blast ? 0.3 : 0.6, files, err))
+                        PictureKind(series.Family), std::min(fans, 3), r23 ? 0.9 : blast ? 0.3
+                                                                                         : 0.6,
+                        files, err))
       return err;
   }
 

@@ -99,7 +99,8 @@ std::string WriteCatCondensers(const std::string& source, const std::string& out
       return err;
     files.emplace_back("Drawings/" + m.Drawing, std::move(drawing));
     std::string picture;
-    const int kind = qtb ? 3 : m.Series.rfind("ZTB", 0) == 0 ? 1 : 0;
+    const int kind = qtb ? 3 : m.Series.rfind("ZTB", 0) == 0 ? 1
+                                                             : 0;
     if (!UnitPicture(kind, m.Fans, m.Series.find("NX") != std::string::npos ? 0.8 : 0.5, true, picture, err)) return err;
     files.emplace_back("Images/" + m.Drawing, std::move(picture));
     cat.Models.push_back(std::move(m));
@@ -119,7 +120,8 @@ std::string WriteCatCondensers(const std::string& source, const std::string& out
         fans = std::max(fans, int(m.Fans));
       }
     const std::string code = series.Code;
-    const int kind = code == "QTB" ? 3 : code.rfind("ZTB", 0) == 0 ? 1 : 0;
+    const int kind = code == "QTB" ? 3 : code.rfind("ZTB", 0) == 0 ? 1
+                                                                   : 0;
     if (!AddSeriesFiles(fonts, code, series.Description, std::string("Серия ") + series.Code + " — " + series.Type,
                         kAbout.at(series.Code), table, kind, std::min(fans, 4),
                         code.find("NX") != std::string::npos ? 0.8 : 0.5, files, err))

@@ -29,8 +29,7 @@ namespace fs = std::filesystem;
 constexpr double kPi = 3.14159265358979323846;
 
 // Copper header pipes (12 × 1 … 89 × 2.5 mm).
-constexpr Pipe kPipes[] = {{12, 1, 10},  {16, 1, 12},    {22, 1, 20},  {28, 1.5, 25},
-                           {35, 1.5, 32}, {42, 1.5, 40}, {54, 2, 50},  {76, 2, 65}, {89, 2.5, 80}};
+constexpr Pipe kPipes[] = {{12, 1, 10}, {16, 1, 12}, {22, 1, 20}, {28, 1.5, 25}, {35, 1.5, 32}, {42, 1.5, 40}, {54, 2, 50}, {76, 2, 65}, {89, 2.5, 80}};
 
 // Header cross-section per circuit it feeds, as a share of one circuit's tube section: the
 // vapour header runs at about the tube velocity, the liquid header far slower.
@@ -144,7 +143,9 @@ std::string Design(const json& model, const json& series, const FanArray& fans, 
   } else {
     const double fanSet = given ? d.CoilPower * 650
                                 : d.FanNumber * (120 + 0.5 * d.FanProp.Diametr * (d.FanProp.Pole == 0 ? 1.8 : 1.0));
-    const double fin = (g.LamelTypex == 0 ? 1.0 : g.LamelTypex == 1 ? 1.04 : 1.07) * (d.Finning.Enable ? 1.05 : 1.0);
+    const double fin = (g.LamelTypex == 0 ? 1.0 : g.LamelTypex == 1 ? 1.04
+                                                                    : 1.07) *
+                       (d.Finning.Enable ? 1.05 : 1.0);
     d.Price = Round(800 + 7 * d.massadd2 + 4.5 * d.AREA * fin + fanSet, 10);
   }
   d.DrawingLink = "Drawings/None.pdf";
@@ -159,8 +160,7 @@ std::string WriteCondensers(const std::string& source, const std::string& output
   if (std::string e = LoadFans(family.parent_path(), fans); !e.empty()) return e;
 
   CondenserList list;
-  const std::string failed = ForEachModel(source, kKeys, nullptr, [&](const json& series, const json& model,
-                                                                       const std::string& where) -> std::string {
+  const std::string failed = ForEachModel(source, kKeys, nullptr, [&](const json& series, const json& model, const std::string& where) -> std::string {
     CondProperty d;
     if (std::string e = Design(model, series, fans, where, d); !e.empty()) return e;
     if (FindByName(list, d.Name) >= 0) return where + ": имя \"" + d.Name + "\" уже есть";

@@ -29,8 +29,7 @@ namespace fs = std::filesystem;
 constexpr double kPi = 3.14159265358979323846;
 
 // The header pipes of the dry coolers (28 × 1.5 … 159 × 4.5 mm).
-constexpr Pipe kPipes[] = {{28, 1.5, 25},  {35, 1.5, 32}, {42, 1.5, 40},   {54, 2, 50},    {76, 2, 65},
-                           {89, 2.5, 80},  {108, 3, 100}, {133, 4, 125},   {159, 4.5, 150}};
+constexpr Pipe kPipes[] = {{28, 1.5, 25}, {35, 1.5, 32}, {42, 1.5, 40}, {54, 2, 50}, {76, 2, 65}, {89, 2.5, 80}, {108, 3, 100}, {133, 4, 125}, {159, 4.5, 150}};
 
 // Unit layout, mm: what the drawings show and the dimensions text states.
 struct Layout {
@@ -43,7 +42,7 @@ struct Layout {
   double angle = 0;            // V coils: inclination from the vertical, degrees
   double fanD = 0;             // fan diameter drawn
   int fans = 0, fanRows = 1;
-  double pitch = 0;            // fan pitch along the unit
+  double pitch = 0;  // fan pitch along the unit
 };
 
 const SourceKeys kKeys{{"series", "TypeDC", "DnarX", "WallTickX", "Sfx", "Sdx", "Configurationx", "FinStepX",
@@ -94,7 +93,7 @@ std::string MakeLayout(const DrycoolerProperty& d, int fanRows, double fanD, Lay
 struct Sheet {
   explicit Sheet(const DrawingFonts& fonts) : pdf(fonts) {}
   DrawingPage pdf;
-  double s = 1;        // points per millimetre of the unit
+  double s = 1;           // points per millimetre of the unit
   double ox = 0, oy = 0;  // page position of the current view's origin
   double X(double x) const { return ox + x * s; }
   double Y(double y) const { return oy + y * s; }
@@ -230,7 +229,8 @@ void PlanView(Sheet& sh, const Layout& lay) {
 }
 
 // The fin types as the configuration tab names them.
-std::string FinName(int type) { return type == 1 ? "волнистая тип1" : type == 2 ? "просечная тип1" : "плоская ламель"; }
+std::string FinName(int type) { return type == 1 ? "волнистая тип1" : type == 2 ? "просечная тип1"
+                                                                                : "плоская ламель"; }
 
 // Front view, plan view below it, end view to the right, the title block and the design's data.
 bool Drawing(const DrawingFonts& fonts, const DrycoolerProperty& d, const Layout& lay, const Pipe& pipe,
@@ -343,7 +343,8 @@ std::string Design(const json& model, const json& series, const FanArray& fans, 
     // Given air flow: the maker's own fan set, priced by its power.
     const double fanSet = given ? d.CoilPower * 650
                                 : d.FanNumber * (120 + 0.5 * d.FanProp.Diametr * (d.FanProp.Pole == 0 ? 1.8 : 1.0));
-    const double fin = g.LamelTypex == 0 ? 1.0 : g.LamelTypex == 1 ? 1.04 : 1.07;
+    const double fin = g.LamelTypex == 0 ? 1.0 : g.LamelTypex == 1 ? 1.04
+                                                                   : 1.07;
     d.Price = RoundTimesStep(900 + 6.5 * d.massadd2 + 4.2 * d.AREA * fin + fanSet, 10);
   }
   if (!r.err.empty()) return r.err;
@@ -364,8 +365,7 @@ std::string WriteDrycoolers(const std::string& source, const std::string& output
   DrawingFonts fonts;
   if (!fonts.Error().empty()) return fonts.Error();
 
-  const std::string failed = ForEachModel(source, kKeys, nullptr, [&](const json& series, const json& model,
-                                                                       const std::string& where) -> std::string {
+  const std::string failed = ForEachModel(source, kKeys, nullptr, [&](const json& series, const json& model, const std::string& where) -> std::string {
     DrycoolerProperty d;
     Layout lay;
     Pipe pipe{};

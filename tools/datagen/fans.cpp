@@ -35,8 +35,8 @@ double Number(const json& f, const char* key, const std::string& where, std::str
 }
 
 std::string FanFromJson(const json& f, const std::string& where, PropFan& fan) {
-  static const std::set<std::string> known{"FanName", "funtype",    "Voltage",    "Diametr", "Pole",
-                                           "MaxPower", "MaxCurrent", "NoiseLevel", "Mass",    "curve"};
+  static const std::set<std::string> known{"FanName", "funtype", "Voltage", "Diametr", "Pole",
+                                           "MaxPower", "MaxCurrent", "NoiseLevel", "Mass", "curve"};
   if (!f.is_object()) return where + ": ожидается объект";
   for (auto& [k, v] : f.items())
     if (!known.count(k)) return where + ": неизвестное поле \"" + k + "\"";
@@ -50,7 +50,8 @@ std::string FanFromJson(const json& f, const std::string& where, PropFan& fan) {
   fan.NoiseLevel = Number(f, "NoiseLevel", where, err);
   fan.Mass = Number(f, "Mass", where, err);
   if (!f.contains("Pole") || !f["Pole"].is_number_integer()) err = where + ": \"Pole\" должно быть целым";
-  else fan.Pole = f["Pole"].get<int32_t>();
+  else
+    fan.Pole = f["Pole"].get<int32_t>();
   if (!err.empty()) return err;
   const json& c = f.contains("curve") ? f["curve"] : json();
   if (!c.is_array() || c.empty() || c.size() > std::size_t(kFanMaxPoints))

@@ -31,8 +31,7 @@ namespace fs = std::filesystem;
 constexpr double kPi = 3.14159265358979323846;
 
 // Copper header pipes (22 × 1 … 76 × 2 mm).
-constexpr Pipe kPipes[] = {{22, 1, 20},  {28, 1.5, 25}, {35, 1.5, 32},
-                           {42, 1.5, 40}, {54, 2, 50},   {76, 2, 65}};
+constexpr Pipe kPipes[] = {{22, 1, 20}, {28, 1.5, 25}, {35, 1.5, 32}, {42, 1.5, 40}, {54, 2, 50}, {76, 2, 65}};
 // Air velocity at the end of the jet the catalogue states the throw for, m/s, and the jet
 // constant of an axial fan's free jet.
 constexpr double kJetEndVelocity = 0.5;
@@ -166,8 +165,7 @@ std::string WriteLiqcoolers(const std::string& source, const std::string& output
       return where + ": \"series\" должен быть \"PT\", \"ZKH\" или \"WTN\"";
     return {};
   };
-  const std::string failed = ForEachModel(source, kKeys, checkSeries, [&](const json& series, const json& model,
-                                                                          const std::string& where) -> std::string {
+  const std::string failed = ForEachModel(source, kKeys, checkSeries, [&](const json& series, const json& model, const std::string& where) -> std::string {
     LiqcoolerProperty d;
     if (std::string e = Design(model, series, series["series"].get<std::string>(), fans, where, d); !e.empty())
       return e;

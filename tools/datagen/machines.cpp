@@ -147,9 +147,7 @@ Envelope LevelEnvelope(double a, double c) {
 // in two variables passes through exactly one way.
 void FitPoints(double a, double c, std::array<double, 10>& to, std::array<double, 10>& tc) {
   const double m = (a + c) / 2;
-  const double pts[10][2] = {{a, 20}, {a + (c - a) / 3, 20}, {a + 2 * (c - a) / 3, 20}, {c, 20},
-                             {a, 33}, {m, 33},               {c, 33},                   {a, 45},
-                             {c, 46}, {m, 58}};
+  const double pts[10][2] = {{a, 20}, {a + (c - a) / 3, 20}, {a + 2 * (c - a) / 3, 20}, {c, 20}, {a, 33}, {m, 33}, {c, 33}, {a, 45}, {c, 46}, {m, 58}};
   for (int k = 0; k < 10; ++k) {
     to[std::size_t(k)] = pts[k][0];
     tc[std::size_t(k)] = pts[k][1];
@@ -288,8 +286,7 @@ std::string WriteMachinesFrom(const std::string& source, const std::string& outp
   static const char* makerKeys[] = {"bock", "scroll", "bitzer", "stream"};
   for (int maker = 1; maker <= 4; ++maker)
     for (const json& c : j["compressors"][makerKeys[maker - 1]])
-      byMaker[maker].push_back({c["name"].get<std::string>(), c["level"].get<int>(),
-                                {c["vsw"].get<double>(), c["clearance"].get<double>(), c["eta_is"].get<double>()}});
+      byMaker[maker].push_back({c["name"].get<std::string>(), c["level"].get<int>(), {c["vsw"].get<double>(), c["clearance"].get<double>(), c["eta_is"].get<double>()}});
 
   for (int maker : {kBock, kBitzer, kStream}) {
     CompressorPolyFile file;
@@ -345,7 +342,10 @@ std::string WriteMachinesFrom(const std::string& source, const std::string& outp
             t.set(pos + int(r), b - 1, tcs[r]);
             for (std::size_t i = 0; i < tos.size(); ++i) {
               const Rating rt = RateModel(cp.model, molar.at(ref), tables.at(ref), tos[i], tcs[r]);
-              const double v = b == 2 ? rt.Q : b == 17 ? rt.Q * 0.86 : b == 32 ? rt.W : b == 47 ? rt.Q + rt.W : rt.I;
+              const double v = b == 2 ? rt.Q : b == 17 ? rt.Q * 0.86
+                                           : b == 32   ? rt.W
+                                           : b == 47   ? rt.Q + rt.W
+                                                       : rt.I;
               t.set(pos + int(r), b + int(i), v);
             }
           }
@@ -432,8 +432,7 @@ std::string WriteMachinesFrom(const std::string& source, const std::string& outp
               list.SetCell(9, row, name);
               // Priced by size, not by rating, so a unit costs the same for every refrigerant.
               const json& price = kind["price"];
-              list.SetCell(10, row, EuroText(price["base"].get<double>() +
-                                             price["per_m3h"].get<double>() * cp.model.vsw * (n + n2) + 150 * rank));
+              list.SetCell(10, row, EuroText(price["base"].get<double>() + price["per_m3h"].get<double>() * cp.model.vsw * (n + n2) + 150 * rank));
               list.SetCell(11, row, "images/None.jpg");
               for (std::size_t o = 0; o < options.size() && o < 11; ++o)
                 list.SetCell(12 + int(o), row, options[o]["price"].get<std::string>());

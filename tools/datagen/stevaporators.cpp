@@ -32,15 +32,16 @@ struct Material {
   double k, rho;
 };
 constexpr Material kTubeMaterials[] = {
-    {"Медь", 385, 8900}, {"Алюминий", 230, 2710}, {"Нерж. Сталь", 16, 8000}, {"CuNi10% (BFe10-1)", 50, 8899},
+    {"Медь", 385, 8900},
+    {"Алюминий", 230, 2710},
+    {"Нерж. Сталь", 16, 8000},
+    {"CuNi10% (BFe10-1)", 50, 8899},
     {"Сталь 20", 52, 7859}};
 constexpr Material kShell = {"Сталь 20", 52, 7859};
 
 // Water nozzles and refrigerant pipes.
-constexpr Pipe kWaterPipes[] = {{57, 3.5, 50},   {76, 3.5, 65},   {89, 4, 80},   {108, 4, 100},
-                                {133, 4, 125},   {159, 4.5, 150}, {219, 6, 200}, {273, 7, 250}};
-constexpr Pipe kRefPipes[] = {{22, 1, 20},   {28, 1.5, 25}, {35, 1.5, 32}, {42, 1.5, 40},   {54, 2, 50},
-                              {76, 2, 65},   {89, 2.5, 80}, {108, 3, 100}, {133, 4, 125},   {159, 4.5, 150}};
+constexpr Pipe kWaterPipes[] = {{57, 3.5, 50}, {76, 3.5, 65}, {89, 4, 80}, {108, 4, 100}, {133, 4, 125}, {159, 4.5, 150}, {219, 6, 200}, {273, 7, 250}};
+constexpr Pipe kRefPipes[] = {{22, 1, 20}, {28, 1.5, 25}, {35, 1.5, 32}, {42, 1.5, 40}, {54, 2, 50}, {76, 2, 65}, {89, 2.5, 80}, {108, 3, 100}, {133, 4, 125}, {159, 4.5, 150}};
 
 // What the connections are sized for: the heat flux per m² of outside surface at water 12/7 °C
 // and 2 °C evaporation (smooth copper; grooving and other tube metals scale it), the water
@@ -112,7 +113,7 @@ bool Drawing(const DrawingFonts& fonts, const MainProperty& d, const Extra& x, s
     if ((x.lengthMm + x.widthMm) * s <= availW && x.heightMm * s <= availH) break;
   }
   const double s = 72 / 25.4 / n;
-  const double support = 150;      // saddle height under the shell, mm
+  const double support = 150;  // saddle height under the shell, mm
   auto X = [&](double mm) { return ox + mm * s; };
   auto Y = [&](double mm) { return oy + mm * s; };
   const double shellX0 = d.TypeSTEv == "I" ? headL : 0;
@@ -253,7 +254,8 @@ std::string Design(const json& model, const json& series, const std::string& whe
 
   // Connections for the nominal duty.
   const double area = kPi * d.DnarX * d.Ntubex * d.TubeLength;
-  const double metal = d.DensityTr == 8900 ? 1.0 : d.DensityTr == 8899 ? 0.85 : 0.6;
+  const double metal = d.DensityTr == 8900 ? 1.0 : d.DensityTr == 8899 ? 0.85
+                                                                       : 0.6;
   const double duty = area * (d.FinEnable ? kFluxGrooved : kFluxSmooth) * metal;
   const double water = duty / (4190 * 5 * 1000) / d.LiqInletNumber;
   x.liq = Smallest(kWaterPipes, std::size(kWaterPipes), std::sqrt(4 * water / (kPi * kWaterVelocity)) * 1000);
@@ -277,7 +279,8 @@ std::string Design(const json& model, const json& series, const std::string& whe
   x.widthMm = RoundTimesStep(odMm + 140, 10);
   x.heightMm = RoundTimesStep(150 + odMm + x.liq.od + 150, 10);
   d.Dimentions = Mm(x.lengthMm) + "x" + Mm(x.widthMm) + "x" + Mm(x.heightMm);
-  x.tube = d.DensityTr == 8900 ? "медь" : d.DensityTr == 8899 ? "CuNi10" : "нерж. сталь";
+  x.tube = d.DensityTr == 8900 ? "медь" : d.DensityTr == 8899 ? "CuNi10"
+                                                              : "нерж. сталь";
 
   // Mass: tubes and shell as the model counts them, plus tube sheets (two or one, about 6 % of
   // the diameter thick, drilled), heads, baffles (5 mm, three quarters of the bore), saddles and
@@ -296,7 +299,8 @@ std::string Design(const json& model, const json& series, const std::string& whe
   if (model.contains("Price")) {
     d.Price = r.Number(model, "Price", 100, 1e7);
   } else {
-    const double perM2 = d.DensityTr == 8900 ? 45 : d.DensityTr == 8899 ? 110 : 90;
+    const double perM2 = d.DensityTr == 8900 ? 45 : d.DensityTr == 8899 ? 110
+                                                                        : 90;
     d.Price = RoundTimesStep(1200 + 9 * d.massInst + area * perM2 * (d.FinEnable ? 1.15 : 1.0) + 250 * d.CircuitX, 10);
   }
   if (!r.err.empty()) return r.err;
@@ -315,8 +319,7 @@ std::string WriteSTEvaporators(const std::string& source, const std::string& out
   STEvList list;
   std::vector<std::pair<std::string, std::string>> drawings;  // file name, bytes
   std::set<std::string> files;
-  const std::string failed = ForEachModel(source, kKeys, nullptr, [&](const json& series, const json& model,
-                                                                       const std::string& where) -> std::string {
+  const std::string failed = ForEachModel(source, kKeys, nullptr, [&](const json& series, const json& model, const std::string& where) -> std::string {
     MainProperty d;
     Extra x;
     if (std::string e = Design(model, series, where, d, x); !e.empty()) return e;

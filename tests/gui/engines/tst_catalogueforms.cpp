@@ -167,9 +167,7 @@ class TestCatalogueForms : public QObject {
       QLineEdit* field;
       const char* typed;
       const char* left;
-    } cases[] = {{form.Duty, "abc", "0"},   {form.Ambient, "", "0"},    {form.Condens, "0,0", "0"},
-                 {form.Edit1, "7x", "0"},   {form.Edit2, "2", "2"}, {form.Edit3, "-3", "-3"},
-                 {form.Edit5, "0.00", "0"}, {form.Condens, "45", "45"}};
+    } cases[] = {{form.Duty, "abc", "0"}, {form.Ambient, "", "0"}, {form.Condens, "0,0", "0"}, {form.Edit1, "7x", "0"}, {form.Edit2, "2", "2"}, {form.Edit3, "-3", "-3"}, {form.Edit5, "0.00", "0"}, {form.Condens, "45", "45"}};
     for (const auto& c : cases) {
       c.field->setText(QString::fromUtf8(c.typed));
       emit c.field->editingFinished();

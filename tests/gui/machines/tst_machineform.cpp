@@ -52,7 +52,8 @@ void VerifyRowsMatchCore(TMachineForm& form, MachinePage p, bool windowState = f
     const std::optional<double> cells[] = {r.capacity, r.power, r.heat, r.current};
     for (int c = 0; c < 4; ++c) {
       if (cells[c]) QCOMPARE(Number(Cell(g, i, c + 1)), *cells[c]);
-      else QVERIFY(Cell(g, i, c + 1).isEmpty());
+      else
+        QVERIFY(Cell(g, i, c + 1).isEmpty());
     }
     QCOMPARE(Cell(g, i, 5), QString::fromStdString(r.priceText));
   }

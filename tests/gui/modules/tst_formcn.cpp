@@ -87,11 +87,21 @@ class TestFormCN : public QObject {
     QCOMPARE(form.CBXRefChoose->currentText(), QStringLiteral("R404A"));
     QCOMPARE(form.GroupBoxRef->title(), QStringLiteral("Параметры хладагента"));
     const std::pair<QLineEdit*, const char*> texts[] = {
-        {form.EditTairin, "30"}, {form.EditTin, "80"}, {form.EditTcond, "45"}, {form.EditTsc, "1"},
-        {form.EditDuty, "100"}, {form.EditAirFouling, "0,1"}, {form.EditRefFouling, "0,1"},
-        {form.EditPressureDrop, "100"}, {form.EditFinStep, "2,4"}, {form.EditThicknessLam, "0,15"},
-        {form.EditWallTick, "0,34"}, {form.EditFinNum, "62"}, {form.EditFinHeightBefore, "0,2"},
-        {form.EditFinHeight, "0,15"}, {form.Edittwist, "30"}};
+        {form.EditTairin, "30"},
+        {form.EditTin, "80"},
+        {form.EditTcond, "45"},
+        {form.EditTsc, "1"},
+        {form.EditDuty, "100"},
+        {form.EditAirFouling, "0,1"},
+        {form.EditRefFouling, "0,1"},
+        {form.EditPressureDrop, "100"},
+        {form.EditFinStep, "2,4"},
+        {form.EditThicknessLam, "0,15"},
+        {form.EditWallTick, "0,34"},
+        {form.EditFinNum, "62"},
+        {form.EditFinHeightBefore, "0,2"},
+        {form.EditFinHeight, "0,15"},
+        {form.Edittwist, "30"}};
     for (auto [field, text] : texts) QCOMPARE(field->text(), QString::fromUtf8(text));
     QVERIFY(!form.CheckBoxUseTubeFinning->isChecked());
     QVERIFY(form.RBMassFlow->isChecked());

@@ -127,13 +127,9 @@ class TestFormDC : public QObject {
         {form.EditHumidity, "100", {}},
         {form.EditHumidity, "100,5", {QStringLiteral("Относительная влажность не должна первышать 100%")}},
         {form.EditHumidity, "-3", {QStringLiteral("Относительная влажность не может быть отрицательной")}},
-        {form.EditTLiqInlet, "101",
-         {QStringLiteral("Температура на входе выше точки кипения жидкости =100°C;")}},
+        {form.EditTLiqInlet, "101", {QStringLiteral("Температура на входе выше точки кипения жидкости =100°C;")}},
         {form.EditTAir, "46", {QStringLiteral("Температура воздуха должна быть меньше температуры жидкости на входе")}},
-        {form.EditTAir, "-70,1",
-         {QStringLiteral("Температура воздуха ниже допустимой!"),
-          QStringLiteral("Температура воздуха ниже допустимой рабочей температуры вентилятора!"),
-          QStringLiteral("Опасность замерзания! Температура воздуха ниже точки кристаллизации жидкости!!!")}},
+        {form.EditTAir, "-70,1", {QStringLiteral("Температура воздуха ниже допустимой!"), QStringLiteral("Температура воздуха ниже допустимой рабочей температуры вентилятора!"), QStringLiteral("Опасность замерзания! Температура воздуха ниже точки кристаллизации жидкости!!!")}},
         {form.EditVolFlow, "0", {QStringLiteral("Расход должен быть больше нуля!")}},
         {form.EditDutyCapacity, "abc", {QStringLiteral("Требуемая производительность должна быть больше 0!")}},
     };
@@ -317,7 +313,7 @@ class TestFormDC : public QObject {
     QCOMPARE(messages, QStringList());
     QCOMPARE(form.EditCapacityResult->text(), QString::fromStdString(FormatFixed(same.Capacity / 1000, 4, 2, ',')));
     QCOMPARE(form.EditTliqoutResult->text(), QString::fromStdString(FormatFixed(same.SecRes, 4, 1, ',')));
-    QCOMPARE(form.EditTLiqOut->text(), QStringLiteral("40,65"));  // the balance with the duty is back
+    QCOMPARE(form.EditTLiqOut->text(), QStringLiteral("40,65"));    // the balance with the duty is back
     QCOMPARE(form.EditPowerInput->text(), QStringLiteral("3,12"));  // 4 × 0.78 kW
     const PropFan& fan = fixture[2].FanProp;
     QCOMPARE(form.EditNoiseLevel->text(), QString::number(std::nearbyint(10 * std::log10(4.0) + fan.NoiseLevel)));
@@ -372,9 +368,7 @@ class TestFormDC : public QObject {
     QCOMPARE(mine.FanNumber, 4);
     QCOMPARE(mine.FanProp.FanName, fan.FanName);
     const Geometry &a = mine.Geom, &b = fixture[2].Geom;  // read back from the fields in mm
-    for (auto [x, y] : {std::pair{a.Sdx, b.Sdx}, {a.Sfx, b.Sfx}, {a.FinLengthx, b.FinLengthx}, {a.FinStepX, b.FinStepX},
-                        {a.DnarX, b.DnarX}, {a.WallTickX, b.WallTickX}, {a.TicknessLamX, b.TicknessLamX},
-                        {a.DensityTr, b.DensityTr}, {a.ThermocondLam, b.ThermocondLam}})
+    for (auto [x, y] : {std::pair{a.Sdx, b.Sdx}, {a.Sfx, b.Sfx}, {a.FinLengthx, b.FinLengthx}, {a.FinStepX, b.FinStepX}, {a.DnarX, b.DnarX}, {a.WallTickX, b.WallTickX}, {a.TicknessLamX, b.TicknessLamX}, {a.DensityTr, b.DensityTr}, {a.ThermocondLam, b.ThermocondLam}})
       QCOMPARE(x, y);
     QCOMPARE(a.Nrowsx * 1000 + a.Ntubex * 10 + a.Configurationx, b.Nrowsx * 1000 + b.Ntubex * 10 + b.Configurationx);
     QCOMPARE(mine.CoilPower, 3.12);

@@ -110,14 +110,38 @@ class TestFormLC : public QObject {
     form.show();
     QCOMPARE(form.windowTitle(), QStringLiteral("Жидкостный воздухоохладитель"));
     const std::pair<QLineEdit*, const char*> texts[] = {
-        {form.TAir, "20"},        {form.Height, "0"},         {form.Humidity, "10"},     {form.TLiqInlet, "7"},
-        {form.VolFlow, "5"},      {form.Edit8, "25"},         {form.Edit9, "100"},       {form.Edit10, "90"},
-        {form.Edit11, "150"},     {form.Edit25, "75"},        {form.EditDistanse, "10"}, {form.EditMinStep, "4"},
-        {form.EditMaxStep, "10"}, {form.DfrostEdit, "0"},     {form.Edit13, "1"},        {form.Dnar, "12"},
-        {form.WallTick, "0,4"},   {form.Ntube, "14"},         {form.InCount, "7"},       {form.Nrows, "6"},
-        {form.FinLength, "1250"}, {form.Sd, "34"},            {form.Sf, "40"},           {form.FinStep, "7"},
-        {form.TicknessLam, "0,2"}, {form.Edit18, "25"},       {form.Edit19, "25"},       {form.Edit20, "1"},
-        {form.AirFlow, "6200"},   {form.Edit12, "0"},         {form.Edit27, "0"},        {form.EditJetDistance, "0"}};
+        {form.TAir, "20"},
+        {form.Height, "0"},
+        {form.Humidity, "10"},
+        {form.TLiqInlet, "7"},
+        {form.VolFlow, "5"},
+        {form.Edit8, "25"},
+        {form.Edit9, "100"},
+        {form.Edit10, "90"},
+        {form.Edit11, "150"},
+        {form.Edit25, "75"},
+        {form.EditDistanse, "10"},
+        {form.EditMinStep, "4"},
+        {form.EditMaxStep, "10"},
+        {form.DfrostEdit, "0"},
+        {form.Edit13, "1"},
+        {form.Dnar, "12"},
+        {form.WallTick, "0,4"},
+        {form.Ntube, "14"},
+        {form.InCount, "7"},
+        {form.Nrows, "6"},
+        {form.FinLength, "1250"},
+        {form.Sd, "34"},
+        {form.Sf, "40"},
+        {form.FinStep, "7"},
+        {form.TicknessLam, "0,2"},
+        {form.Edit18, "25"},
+        {form.Edit19, "25"},
+        {form.Edit20, "1"},
+        {form.AirFlow, "6200"},
+        {form.Edit12, "0"},
+        {form.Edit27, "0"},
+        {form.EditJetDistance, "0"}};
     for (auto [field, text] : texts) QCOMPARE(field->text(), QString::fromUtf8(text));
     QVERIFY(form.RadioButton2->isChecked());
     QVERIFY(!form.TLiqOut->isEnabled());

@@ -35,11 +35,11 @@ class TestDrycoolerSheets : public QObject {
     QFont font;
     font.setPointSize(8);
     const SheetMeasures m = MeasureSheetPage(pdf, font);
-    QCOMPARE(m.W, 4958);    // A4 is 595 points wide: 4958 pixels at 600 dpi
+    QCOMPARE(m.W, 4958);               // A4 is 595 points wide: 4958 pixels at 600 dpi
     QVERIFY(qAbs(m.offX - 118) <= 1);  // 5 mm
     QCOMPARE(m.offY, m.offX);
     QVERIFY(qAbs(m.P - (7017 - 2 * 118)) <= 3);  // 842 points less the two margins
-    QVERIFY(m.h > 50 && m.h < 100);  // an 8-point line is about 67 pixels at 600 dpi
+    QVERIFY(m.h > 50 && m.h < 100);              // an 8-point line is about 67 pixels at 600 dpi
     QVERIFY(m.w > 20 && m.w < m.h);
   }
 
@@ -62,7 +62,9 @@ class TestDrycoolerSheets : public QObject {
                          .pages.size());
       QVERIFY(PaintDrycoolerSheet(pdf, font, DCSheetKind::Table, data));
       // The fourth letter of the word is a Latin c.
-      QCOMPARE(pdf.title(), QString::fromUtf8("ДК-1 рас" "c" "читано 13.12.2026 1:40:00"));
+      QCOMPARE(pdf.title(), QString::fromUtf8("ДК-1 рас"
+                                              "c"
+                                              "читано 13.12.2026 1:40:00"));
     }
     QVERIFY(expected >= 3);
     QCOMPARE(Pages(buffer.data()), expected);

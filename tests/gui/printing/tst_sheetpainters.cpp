@@ -141,13 +141,15 @@ class TestSheetPainters : public QObject {
     TTechar table;
     for (int i = 0; i < 90; ++i) table.add("Параметр " + std::to_string(i), "Значение " + std::to_string(i));
     table.list[14] = {"Название сухого охладителя", "ДК-1"};
-    const Sheet sheet = which == 0 ? MixedSheet() : which == 1 ? TechTableSheet(table, kWhen) : ReportSheet();
+    const Sheet sheet = which == 0 ? MixedSheet() : which == 1 ? TechTableSheet(table, kWhen)
+                                                               : ReportSheet();
 
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString qtPdf = dir.filePath(QStringLiteral("qt.pdf")), cairoPdf = dir.filePath(QStringLiteral("cairo.pdf"));
     QString qtError;
-    QVERIFY2(WriteSheetPdf(qtPdf, SheetFont(points), [&](const std::string&) { return sheet; }, kWhen, &qtError),
+    QVERIFY2(WriteSheetPdf(
+                 qtPdf, SheetFont(points), [&](const std::string&) { return sheet; }, kWhen, &qtError),
              qPrintable(qtError));
     std::string error;
     QVERIFY2(WriteSheetPdfCairo(cairoPdf.toStdString(), sheet, kWhen, points, error), error.c_str());

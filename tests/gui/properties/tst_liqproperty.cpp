@@ -82,9 +82,15 @@ class TestLiqProperty : public QObject {
     QCOMPARE(w.RadioButton2->text(), QStringLiteral("Жидкость (рекомендуется)"));
     QCOMPARE(w.RadioButton3->text(), QStringLiteral("Жидкость в одной точке"));
     const std::pair<QPushButton*, const char*> buttons[] = {
-        {w.AddRow, "Добавить строку"}, {w.DelRow, "Убрать строку"}, {w.Addcol, "Добавить колонку"},
-        {w.DelCol, "Убрать колонку"},  {w.SaveButton, "Сохранить"}, {w.DelButton, "Удалить"},
-        {w.ButtonReformatLiq, "переформат"}, {w.AddButton, "Добавить"}, {w.OpenButton, "Открыть"},
+        {w.AddRow, "Добавить строку"},
+        {w.DelRow, "Убрать строку"},
+        {w.Addcol, "Добавить колонку"},
+        {w.DelCol, "Убрать колонку"},
+        {w.SaveButton, "Сохранить"},
+        {w.DelButton, "Удалить"},
+        {w.ButtonReformatLiq, "переформат"},
+        {w.AddButton, "Добавить"},
+        {w.OpenButton, "Открыть"},
         {w.Apply, "Применить"}};
     for (auto [b, caption] : buttons) QCOMPARE(b->text(), QString::fromUtf8(caption));
     QVERIFY(w.AddButton->isHidden() && w.OpenButton->isHidden() && w.Apply->isHidden());
@@ -291,8 +297,12 @@ class TestLiqProperty : public QObject {
       const char* text;
       const char* says;
     } cases[] = {
-        {5, 0, "abc", "не число"},         {0, 3, "120", "от 0 до 100"},   {0, 3, "-5", "от 0 до 100"},
-        {0, 3, "x", "от 0 до 100"},        {5, 0, "-60", "возрастать"},    {0, 3, "10", "возрастать"},
+        {5, 0, "abc", "не число"},
+        {0, 3, "120", "от 0 до 100"},
+        {0, 3, "-5", "от 0 до 100"},
+        {0, 3, "x", "от 0 до 100"},
+        {5, 0, "-60", "возрастать"},
+        {0, 3, "10", "возрастать"},
         {29, 0, "0", "0 °C"},
     };
     TLiqProperty w(app);

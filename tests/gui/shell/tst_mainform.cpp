@@ -75,9 +75,12 @@ class TestMainForm : public QObject {
       LauncherPanel* panel;
       QRect rect;
     } expected[] = {
-        {form.PanelCallLiqCooler, {20, 70, 236, 178}},   {form.PanelCallSTEvaporator, {284, 70, 236, 178}},
-        {form.PanelCallDirectCooler, {549, 70, 236, 178}}, {form.PanelCallCondense, {20, 344, 236, 178}},
-        {form.PanelCallMachines, {284, 344, 236, 178}},  {form.PanelCallDryCooler, {549, 344, 236, 178}},
+        {form.PanelCallLiqCooler, {20, 70, 236, 178}},
+        {form.PanelCallSTEvaporator, {284, 70, 236, 178}},
+        {form.PanelCallDirectCooler, {549, 70, 236, 178}},
+        {form.PanelCallCondense, {20, 344, 236, 178}},
+        {form.PanelCallMachines, {284, 344, 236, 178}},
+        {form.PanelCallDryCooler, {549, 344, 236, 178}},
     };
     for (int round = 0; round < 2; ++round) {
       QCOMPARE(form.Board->size(), QSize(805, 549));
@@ -172,8 +175,10 @@ class TestMainForm : public QObject {
     QCOMPARE(form.NFile->title(), QStringLiteral("File"));
     QCOMPARE(form.NEdit->title(), QStringLiteral("Edit"));
     const std::pair<LauncherFamily, const char*> english[] = {
-        {LauncherFamily::LiqCooler, "Liquid coolers"}, {LauncherFamily::DirectCooler, "Evaporators"},
-        {LauncherFamily::Condense, "Condensers"},      {LauncherFamily::Machines, "Refrigeration machines"},
+        {LauncherFamily::LiqCooler, "Liquid coolers"},
+        {LauncherFamily::DirectCooler, "Evaporators"},
+        {LauncherFamily::Condense, "Condensers"},
+        {LauncherFamily::Machines, "Refrigeration machines"},
         {LauncherFamily::DryCooler, "Drycoolers"}};
     for (auto [family, text] : english) QCOMPARE(form.familyLabel(family)->text(), QString::fromLatin1(text));
     QCOMPARE(second->windowTitle(), QStringLiteral("Drycooler"));

@@ -62,9 +62,9 @@ class Answers : public QObject {
 
 // One editor: how its file is loaded, one edit, and what shows the edit.
 struct Editor {
-  const char* name;       // registry name
-  const char* file;       // below the data root
-  const char* question;   // the start of its question
+  const char* name;      // registry name
+  const char* file;      // below the data root
+  const char* question;  // the start of its question
   std::function<void(QWidget*, const QString& file)> load;
   std::function<void(QWidget*)> edit;
   std::function<QString(QWidget*)> probe;
