@@ -152,9 +152,12 @@ AirSideCoef KoefExtPrivDetail(Geometry& g, double Airflow, double Height, double
 
   // The flow is given at the inlet; the correlation wants it at the mean density.
   const double P = AirPressure(H, Tairin);
-  const double V = Airflow * AirDensityP(Hum, Tairin, P) / AirDensityP(Hum, tm, P);
-  const double w = V / c.Afree;
   const HumidAir mean(Hum, tm, H);
+  // At the mean the state's own density, when the pressure is the same double (always at sea
+  // level, where it does not depend on the temperature).
+  const double densityMean = P == mean.pressure && !mean.floored ? mean.density : AirDensityP(Hum, tm, P);
+  const double V = Airflow * AirDensityP(Hum, Tairin, P) / densityMean;
+  const double w = V / c.Afree;
   r.Re = w * c.de / mean.cinVisc();
   const double Pr = mean.prandtl();
   const double Prw = HumidAir(Hum, Twall, H).prandtl();
