@@ -11,6 +11,7 @@
 #include "cli/CoilRateCommon.h"
 #include "cli/EvaporatorCommon.h"
 #include "cli/SheetCommand.h"
+#include "modules/STEvList.h"
 #include "modules/STEvSheets.h"
 
 namespace coolsel::cli {

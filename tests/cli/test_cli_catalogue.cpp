@@ -1,7 +1,7 @@
 // coolsel-cli catcondenser select / aircooler select end to end on the demo catalogues: the rows,
 // their order, values and proposed row equal the core selection's; the range messages and failed
-// checks one a line with exit 2; an empty listing; unreadable files with exit 3; the printed
-// sheets read back with pdftotext.
+// checks on one line after the program's name, as every command's errors, with exit 2; an empty
+// listing; unreadable files with exit 3; the printed sheets read back with pdftotext.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,16 +86,18 @@ TEST(CliCatCondenser, RowsOrderAndProposalEqualTheSelection) {
   }
 }
 
-TEST(CliCatCondenser, RangeMessagesOneALineAndUnreadableFiles) {
+TEST(CliCatCondenser, RangeMessagesOnOneLineAndUnreadableFiles) {
   CliRun r = Cli("catcondenser select --tair -30 --tcond -5");
   EXPECT_EQ(r.code, 2);
   EXPECT_EQ(r.err,
-            "Перепад между температурой конденсации и температурой окружающей среды не может быть больше 21К!\n"
-            "Недопустимо низкая температура конденсации(<0 град. Цельсия)!\n");
+            "coolsel-cli: Перепад между температурой конденсации и температурой окружающей среды не может быть "
+            "больше 21К!; Недопустимо низкая температура конденсации(<0 град. Цельсия)!\n");
   EXPECT_EQ(r.out, "");
   r = Cli("catcondenser select --tcond 36.9");
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.err, "Перепад между температурой конденсации и температурой окружающей среды не может быть меньше 7К!\n");
+  EXPECT_EQ(r.err,
+            "coolsel-cli: Перепад между температурой конденсации и температурой окружающей среды не может быть "
+            "меньше 7К!\n");
   EXPECT_EQ(Cli("catcondenser select --tcond 37").code, 0);
 
   // A missing catalogue is an empty one; a short one cannot be read.
@@ -156,18 +158,18 @@ TEST(CliAirCooler, RowsOrderAndProposalEqualTheSelection) {
 TEST(CliAirCooler, ChecksNothingListedAndUnreadableFiles) {
   CliRun r = Cli("aircooler select --ref R23 --tevap -85 --tair -75 --tliq -25");
   EXPECT_EQ(r.code, 2);
-  EXPECT_EQ(r.err, "Для R23 температура кипения не допускается ниже -80°C\n");
+  EXPECT_EQ(r.err, "coolsel-cli: Для R23 температура кипения не допускается ниже -80°C\n");
   r = Cli("aircooler select --tevap 11 --tair 15 --tliq 51");
   EXPECT_EQ(r.code, 2);
   EXPECT_EQ(r.err,
-            "Температура кипения не допускается выше +10°C\n"
+            "coolsel-cli: Температура кипения не допускается выше +10°C; "
             "Температура жидкости на входе в воздухоохладитель должна укладываться между+10°Cи+50°C\n");
   EXPECT_EQ(r.out, "");
 
   r = Cli("--format json aircooler select --fins 12");  // no standard model has 12 mm fins
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(r.out, "{\n  \"rows\": []\n}\n");
-  EXPECT_EQ(r.err, std::string(kCoolerNoneMessage) + "\n");
+  EXPECT_EQ(r.err, "coolsel-cli: " + std::string(kCoolerNoneMessage) + "\n");
   r = Cli("--format json aircooler select --length /nonexistent/Length.dat");
   EXPECT_EQ(r.code, 0);
   EXPECT_EQ(json::parse(r.out)["rows"].size(), 0u);

@@ -120,6 +120,37 @@ TEST(CliExitCodes, UnreadableOrUnwritableFileIsThree) {
   EXPECT_EQ(Slurp(dir / "taken"), "прежнее");
 }
 
+// Every line a command writes on standard error starts with the program's name: errors of the
+// catalogue commands and of the coil commands alike, warnings and notes of runs that go on.
+TEST(CliExitCodes, EveryLineOnStandardErrorNamesTheProgram) {
+  const std::string design = " --design '" + Design("drycooler/dc_4row_airflow.json") + "'";
+  const struct {
+    std::string args;
+    int code;
+  } cases[] = {
+      {"catcondenser select --tair -30 --tcond -5", 2},   // two range messages
+      {"aircooler select --tevap 11 --tair 15 --tliq 51", 2},  // two failed checks
+      {"aircooler select --fins 12", 0},                  // nothing listed
+      {"drycooler rate" + design + " --tair 60 --rh 200", 2},
+      {"drycooler rate" + design + " --tair -30", 0},     // a warning of the checks
+      {"nosuch", 2},
+  };
+  for (const auto& c : cases) {
+    const CliRun r = Cli(c.args);
+    EXPECT_EQ(r.code, c.code) << c.args << "
+" << r.err;
+    ASSERT_FALSE(r.err.empty()) << c.args;
+    std::size_t from = 0;
+    while (from < r.err.size()) {
+      const std::size_t end = r.err.find('
+', from);
+      ASSERT_NE(end, std::string::npos) << c.args << ": unterminated line";
+      EXPECT_EQ(r.err.compare(from, 13, "coolsel-cli: "), 0) << c.args << ": " << r.err.substr(from, end - from);
+      from = end + 1;
+    }
+  }
+}
+
 // Design files the fuzzer found: each is refused with exit code 3 and one line, or accepted.
 TEST(CliExitCodes, FuzzedDesignFilesStayHandled) {
   std::error_code ec;
