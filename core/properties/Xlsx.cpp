@@ -455,7 +455,7 @@ bool ReadXlsx(std::string_view bytes, const std::string& fileName, std::vector<X
     const std::size_t cost = text.size() + TreeBytes(text);
     if (cost > budget) {
       error = who + "часть \"" + name + "\" слишком велика для разбора (" + std::to_string(text.size()) +
-              " байт разметки, около " + std::to_string(TreeBytes(text) >> 20) +
+              " байт разметки, до " + std::to_string(TreeBytes(text) >> 20) +
               " МБ на ее дерево); книга с таблицами хладагента столько не занимает";
       text.clear();
       return -1;
