@@ -128,18 +128,19 @@ TEST(CliExitCodes, EveryLineOnStandardErrorNamesTheProgram) {
     std::string args;
     int code;
   } cases[] = {
-      {"catcondenser select --tair -30 --tcond -5", 2},   // two range messages
+      {"catcondenser select --tair -30 --tcond -5", 2},        // two range messages
       {"aircooler select --tevap 11 --tair 15 --tliq 51", 2},  // two failed checks
-      {"aircooler select --fins 12", 0},                  // nothing listed
+      {"aircooler select --fins 12", 0},                       // nothing listed
       {"drycooler rate" + design + " --tair 60 --rh 200", 2},
-      {"drycooler rate" + design + " --tair -30", 0},     // a warning of the checks
+      {"drycooler rate" + design + " --tair -30", 0},  // a warning of the checks
       {"nosuch", 2},
   };
   for (const auto& c : cases) {
     const CliRun r = Cli(c.args);
     EXPECT_EQ(r.code, c.code) << c.args << "
-" << r.err;
-    ASSERT_FALSE(r.err.empty()) << c.args;
+                                           " << r.err;
+        ASSERT_FALSE(r.err.empty())
+                              << c.args;
     std::size_t from = 0;
     while (from < r.err.size()) {
       const std::size_t end = r.err.find('

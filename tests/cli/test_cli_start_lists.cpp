@@ -35,15 +35,18 @@ TEST(CliStartLists, IndexOrNameAloneTakeTheFamilysStartList) {
   for (const Family& f : kFamilies) {
     const std::string list = " --list '" + std::string(COOLSEL_DATA_ROOT) + "/" + f.startList + "'";
     const CliRun byIndex = Cli("--format json " + f.command + " --index 1" + f.conditions);
-    ASSERT_EQ(byIndex.code, 0) << f.command << "\n" << byIndex.err;
+    ASSERT_EQ(byIndex.code, 0) << f.command << "\n"
+                               << byIndex.err;
     const CliRun listed = Cli("--format json " + f.command + list + " --index 1" + f.conditions);
-    ASSERT_EQ(listed.code, 0) << f.command << "\n" << listed.err;
+    ASSERT_EQ(listed.code, 0) << f.command << "\n"
+                              << listed.err;
     EXPECT_EQ(byIndex.out, listed.out) << f.command;
 
     const std::string name = json::parse(byIndex.out)["Name"];
     ASSERT_FALSE(name.empty()) << f.command;
     const CliRun byName = Cli("--format json " + f.command + " --name '" + name + "'" + f.conditions);
-    ASSERT_EQ(byName.code, 0) << f.command << "\n" << byName.err;
+    ASSERT_EQ(byName.code, 0) << f.command << "\n"
+                              << byName.err;
     EXPECT_EQ(byName.out, listed.out) << f.command << " " << name;
 
     // An entry the start list does not have names that list.
