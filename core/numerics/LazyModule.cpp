@@ -10,7 +10,13 @@ namespace coolsel {
 std::string LazyModulePath(const std::string& name) {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  return ((ec ? std::filesystem::path(".") : exe.parent_path()) / (name + ".so")).string();
+  const std::filesystem::path folder = ec ? std::filesystem::path(".") : exe.parent_path();
+  const std::filesystem::path beside = folder / (name + ".so");
+  // A build keeps its modules beside the programs; an installed program finds them in
+  // <prefix>/lib/coolsel beside <prefix>/bin.
+  if (std::filesystem::exists(beside, ec)) return beside.string();
+  const std::filesystem::path installed = folder.parent_path() / "lib" / "coolsel" / (name + ".so");
+  return std::filesystem::exists(installed, ec) ? installed.string() : beside.string();
 }
 
 void* LazyModuleSymbol(const std::string& name, const char* symbol, std::string& error) {

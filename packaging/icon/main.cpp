@@ -7,7 +7,7 @@
 #include <QPainterPath>
 #include <QTextStream>
 
-#include "gui/LauncherArt.h"
+#include "gui/shell/LauncherArt.h"
 
 int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);

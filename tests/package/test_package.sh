@@ -27,7 +27,9 @@ for f in usr/bin/coolsel usr/bin/unitsel usr/bin/coolsel-cli \
          usr/share/applications/coolsel.desktop usr/share/applications/unitsel.desktop \
          usr/share/icons/hicolor/48x48/apps/coolsel.png usr/share/icons/hicolor/256x256/apps/unitsel.png \
          usr/share/man/man1/coolsel.1.gz usr/share/man/man1/unitsel.1.gz usr/share/man/man1/coolsel-cli.1.gz \
-         usr/share/doc/coolsel/copyright usr/share/doc/coolsel/changelog.Debian.gz; do
+         usr/share/doc/coolsel/copyright usr/share/doc/coolsel/changelog.Debian.gz \
+         usr/lib/coolsel/coolsel-zip.so usr/lib/coolsel/coolsel-pg.so usr/lib/coolsel/coolsel-mdb.so \
+         usr/lib/coolsel/coolsel-http.so; do
   [ -s "$root/$f" ] || fail "missing from the package: /$f"
 done
 # Dependencies come from the binaries: Qt for the windows, SQLite for the catalogue databases.
@@ -52,6 +54,12 @@ cli=$root/usr/bin/coolsel-cli
 [ "$(wc -l <installed.csv)" -gt 1 ] || fail "the selection gave no rows"
 cmp -s installed.csv checkout.csv || { diff installed.csv checkout.csv | head >&2; fail "installed and checkout rows differ"; }
 [ ! -e "$XDG_DATA_HOME/coolsel" ] || fail "reading made the user's folder"
+# A command behind a run-time module finds it in /usr/lib/coolsel: an Access import opens libmdb's
+# module and refuses a file that is not a database (exit 3), not a missing module.
+printf 'not a database' >not.mdb
+rc=0
+"$cli" db import not.mdb --to not.sqlite >/dev/null 2>import.err || rc=$?
+[ "$rc" -eq 3 ] && ! grep -q "coolsel-mdb" import.err || { cat import.err >&2; fail "db import from the installed program (exit $rc)"; }
 
 # A write below the installed root lands in the user's folder; the installed file stays as it was.
 shared_table=$root/usr/share/coolsel/DirectCoolers/Coolertable.dat
