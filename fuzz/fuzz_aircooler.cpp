@@ -67,9 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const CoolerSelection s = CoolerSelect(work, in, ',');
     fuzz::Require(s.Grid.size() == s.Rows.size(), "grid and rows differ");
     const CoolerTexts texts{"-8", "0", "40", "25000"};
-    for (std::size_t k = 0; k < s.Rows.size(); ++k) {
-      (void)CoolerListedCapacity(work, s, int(k));
-      (void)CoolerTechTable(work, in, s, int(k), texts, ',');
+    for (std::size_t k = 0; k < s.Rows.size(); ++k) (void)CoolerListedCapacity(work, s, int(k));
+    // The tables of the proposed and the last row (every row's would be most of the run).
+    if (!s.Rows.empty()) {
+      (void)CoolerTechTable(work, in, s, s.Current, texts, ',');
+      (void)CoolerTechTable(work, in, s, int(s.Rows.size()) - 1, texts, ',');
     }
   }
   return 0;
