@@ -166,7 +166,7 @@ void Drycoolers(const StandardArgs& a, const Context& ctx) {
     return PrintAll(list, family, StandardRatingsOf(list, liquids, kSep, a.threads, ListProgress(family)), ctx);
   }
   const DrycoolerProperty d =
-      LoadDesign(a.source, ctx, DrycoolerFromFile, ReadDCListFile, "драйкулер", FindDrycooler);
+      LoadDesign(a.source, ctx, DrycoolerFromFile, ReadDCListFile, "драйкулер");
   PrintOne(d.Name, family, DrycoolerStandardRating(d, liquids, kSep), ctx);
 }
 
@@ -179,7 +179,7 @@ void Liqcoolers(const StandardArgs& a, const Context& ctx) {
     return PrintAll(list, family, StandardRatingsOf(list, liquids, kSep, a.threads, ListProgress(family)), ctx);
   }
   const LiqcoolerProperty d =
-      LoadDesign(a.source, ctx, LiqcoolerFromFile, ReadLCListFile, "воздухоохладитель", FindLiqcooler);
+      LoadDesign(a.source, ctx, LiqcoolerFromFile, ReadLCListFile, "воздухоохладитель");
   PrintOne(d.Name, family, LiqcoolerStandardRating(d, liquids, kSep), ctx);
 }
 
@@ -197,13 +197,14 @@ void Condensers(const StandardArgs& a, const Context& ctx) {
 }
 
 void AddStandardCommand(CLI::App& app, const char* group, const std::string& help,
-                        void (*run)(const StandardArgs&, const Context&), Context& ctx) {
+                        void (*run)(const StandardArgs&, const Context&), const char* startList, Context& ctx) {
   CLI::App* g = app.get_subcommand(group);
   auto a = std::make_shared<StandardArgs>();
   CLI::App* cmd = g->add_subcommand("standard", help);
   AddDesignOptions(*cmd, a->source, "Design file (JSON), as the family's rate command takes it",
                    "List file of the family; with --all its whole list (the data root's start list "
-                   "when --list is not given)");
+                   "when --list is not given)",
+                   startList);
   cmd->add_flag("--all", a->all, "Rate every design of the list");
   cmd->add_option("--threads", a->threads, "Worker threads of --all, 0: one per core")->capture_default_str();
   cmd->callback([&ctx, a, run] { run(*a, ctx); });
@@ -215,11 +216,13 @@ const bool reg = RegisterCommands(77, [](CLI::App& app, Context& ctx) {
       "printed conditions gives it), fan_power_kW, the energy ratio capacity/fan power (kW/kW) and "
       "its class where the certification programme for heat exchangers publishes one. JSON gives "
       "the conditions as an object keyed by the rate command's options";
-  AddStandardCommand(app, "drycooler", "Dry coolers at the standard conditions of EN 1048" + common, Drycoolers, ctx);
-  AddStandardCommand(app, "condenser", "Condensers at the standard conditions of EN 327" + common, Condensers, ctx);
+  AddStandardCommand(app, "drycooler", "Dry coolers at the standard conditions of EN 1048" + common, Drycoolers,
+                     kDCListMain, ctx);
+  AddStandardCommand(app, "condenser", "Condensers at the standard conditions of EN 327" + common, Condensers,
+                     kCNListMain, ctx);
   AddStandardCommand(app, "liqcooler",
                      "Liquid air coolers at the standard conditions of EN 328 (liquid-fed, dry)" + common,
-                     Liqcoolers, ctx);
+                     Liqcoolers, kLCListMain, ctx);
 });
 
 }  // namespace

@@ -3,6 +3,6 @@
 set(CATCONDENSER_FILE ${COOLSEL_DATA_DIR}/condensers/condensers.dat)
 add_custom_command(OUTPUT ${CATCONDENSER_FILE} ${COOLSEL_DATA_DIR}/condensers/Drawings/None.pdf
   COMMAND coolsel-datagen catcondensers ${CMAKE_CURRENT_SOURCE_DIR}/catcondensers/catcondensers.json ${CATCONDENSER_FILE}
-  DEPENDS coolsel-datagen ${CMAKE_CURRENT_SOURCE_DIR}/catcondensers/catcondensers.json
+  DEPENDS coolsel-datagen ${COOLSEL_TOOL_MODULES} ${CMAKE_CURRENT_SOURCE_DIR}/catcondensers/catcondensers.json
   COMMENT "Writing the demo condenser catalogue condensers.dat")
 list(APPEND DATA_OUTPUTS ${CATCONDENSER_FILE} ${COOLSEL_DATA_DIR}/condensers/Drawings/None.pdf)

@@ -4,6 +4,6 @@
 set(DRYCOOLER_LIST ${COOLSEL_DATA_DIR}/DryCoolers/Drycoolers/Main.DCList)
 add_custom_command(OUTPUT ${DRYCOOLER_LIST} ${COOLSEL_DATA_DIR}/DryCoolers/Drawings/None.pdf
   COMMAND coolsel-datagen drycoolers ${CMAKE_CURRENT_SOURCE_DIR}/drycoolers/drycoolers.json ${DRYCOOLER_LIST}
-  DEPENDS coolsel-datagen ${CMAKE_CURRENT_SOURCE_DIR}/drycoolers/drycoolers.json ${COOLSEL_DATA_DIR}/Fans.dcdat
+  DEPENDS coolsel-datagen ${COOLSEL_TOOL_MODULES} ${CMAKE_CURRENT_SOURCE_DIR}/drycoolers/drycoolers.json ${COOLSEL_DATA_DIR}/Fans.dcdat
   COMMENT "Writing the demo dry-cooler list Main.DCList and its drawings")
 list(APPEND DATA_OUTPUTS ${DRYCOOLER_LIST} ${COOLSEL_DATA_DIR}/DryCoolers/Drawings/None.pdf)

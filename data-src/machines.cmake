@@ -16,7 +16,7 @@ foreach(pair "R404A:404a" "R22:22" "R407C:407c" "R134a:134a" "R410A:410a")
   set(out ${MACHINE_DIR}/mass${suffix}.dat)
   add_custom_command(OUTPUT ${out}
     COMMAND coolsel-datagen machinetable ${CMAKE_CURRENT_SOURCE_DIR}/refrigerants/${ref}/sheet1.csv ${out}
-    DEPENDS coolsel-datagen ${CMAKE_CURRENT_SOURCE_DIR}/refrigerants/${ref}/sheet1.csv
+    DEPENDS coolsel-datagen ${COOLSEL_TOOL_MODULES} ${CMAKE_CURRENT_SOURCE_DIR}/refrigerants/${ref}/sheet1.csv
             ${CMAKE_CURRENT_SOURCE_DIR}/refrigerants/${ref}/sheet2.csv
     COMMENT "Writing the machine refrigerant table mass${suffix}.dat")
   list(APPEND MACHINE_TABLES ${out})
@@ -25,7 +25,7 @@ add_custom_command(OUTPUT ${MACHINE_DIR}/condensators.dat ${MACHINE_DIR}/bock.da
                           ${MACHINE_DIR}/dwmcopeland.dat ${COOLSEL_DATA_DIR}/TD.sqlite
                           ${MACHINE_DIR}/images/None.jpg ${MACHINE_PRICES}
   COMMAND coolsel-datagen machines ${CMAKE_CURRENT_SOURCE_DIR}/machines/machines.json ${MACHINE_DIR}/condensators.dat
-  DEPENDS coolsel-datagen ${CMAKE_CURRENT_SOURCE_DIR}/machines/machines.json ${MACHINE_TABLES}
+  DEPENDS coolsel-datagen ${COOLSEL_TOOL_MODULES} ${CMAKE_CURRENT_SOURCE_DIR}/machines/machines.json ${MACHINE_TABLES}
   COMMENT "Writing the demo compressors, condensers and unit lists of KelvoraSelect")
 list(APPEND DATA_OUTPUTS ${MACHINE_TABLES} ${MACHINE_DIR}/condensators.dat ${MACHINE_DIR}/bock.dat
      ${MACHINE_DIR}/bitzer.dat ${MACHINE_DIR}/dwmcopeland.dat ${COOLSEL_DATA_DIR}/TD.sqlite

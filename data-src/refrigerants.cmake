@@ -6,7 +6,7 @@ foreach(book IN LISTS REFRIGERANT_BOOKS)
   set(out "${COOLSEL_DATA_DIR}/Refdata/mass${name}.ref")
   add_custom_command(OUTPUT "${out}"
     COMMAND coolsel-datagen refrigerants "${book}" "${out}"
-    DEPENDS coolsel-datagen "${book}"
+    DEPENDS coolsel-datagen ${COOLSEL_TOOL_MODULES} "${book}"
     COMMENT "Importing the refrigerant ${name}"
     VERBATIM)
   list(APPEND DATA_OUTPUTS "${out}")
