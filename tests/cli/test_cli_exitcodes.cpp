@@ -137,14 +137,12 @@ TEST(CliExitCodes, EveryLineOnStandardErrorNamesTheProgram) {
   };
   for (const auto& c : cases) {
     const CliRun r = Cli(c.args);
-    EXPECT_EQ(r.code, c.code) << c.args << "
-                                           " << r.err;
-        ASSERT_FALSE(r.err.empty())
-                              << c.args;
+    EXPECT_EQ(r.code, c.code) << c.args << "\n"
+                              << r.err;
+    ASSERT_FALSE(r.err.empty()) << c.args;
     std::size_t from = 0;
     while (from < r.err.size()) {
-      const std::size_t end = r.err.find('
-', from);
+      const std::size_t end = r.err.find('\n', from);
       ASSERT_NE(end, std::string::npos) << c.args << ": unterminated line";
       EXPECT_EQ(r.err.compare(from, 13, "coolsel-cli: "), 0) << c.args << ": " << r.err.substr(from, end - from);
       from = end + 1;
