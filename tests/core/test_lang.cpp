@@ -27,6 +27,8 @@ TEST(LanguageTable, EveryEntryHasItsOwnMemberAndTwoTexts) {
   for (const auto& e : entries) {
     members.insert(&(t.*e.member));
     english.insert(e.english);
+    // The letterhead's third step is left blank: the maker's name fills two.
+    if (e.member == &TLanguageTable::MakerWord3) continue;
     EXPECT_NE(std::string(e.russian), "") << e.english;
     EXPECT_NE(std::string(e.english), "") << e.russian;
   }
