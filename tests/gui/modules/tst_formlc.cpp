@@ -224,7 +224,7 @@ class TestFormLC : public QObject {
     QCOMPARE(chooseMessages(form), QStringList());
     QTableWidget* g = form.StringGridList;
     QVERIFY(g->isVisible());
-    QVERIFY(form.PanelPT->isHidden());
+    QVERIFY(!form.PanelPT->isVisible());
     QVERIFY(form.NPrintItem->isVisible());
     QCOMPARE(form.ProgressBar1->value(), 100);
     QCOMPARE(g->columnCount(), 10);

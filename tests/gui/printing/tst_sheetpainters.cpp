@@ -122,7 +122,9 @@ class TestSheetPainters : public QObject {
                                "Dу коллекторов,мм", "info@example.com  www.example.com", "12 345,67"}) {
         QFont f(probe);
         f.setPixelSize(std::max(1, int(std::lround(height / perPixel))));
-        QCOMPARE(cairo->TextWidth(text, height), QFontMetrics(f, &pdf).horizontalAdvance(QString::fromUtf8(text)));
+        // Within one device unit (1/1200 in): the two libraries round the advances' sum apart.
+        const int qt = QFontMetrics(f, &pdf).horizontalAdvance(QString::fromUtf8(text));
+        QVERIFY2(std::abs(cairo->TextWidth(text, height) - qt) <= 1, text);
       }
   }
 
@@ -154,7 +156,11 @@ class TestSheetPainters : public QObject {
     std::string error;
     QVERIFY2(WriteSheetPdfCairo(cairoPdf.toStdString(), sheet, kWhen, points, error), error.c_str());
 
-    const QStringList q = PdfLines(qtPdf), c = PdfLines(cairoPdf);
+    // Qt sets "ffi" and its kin as ligatures; the letters read the same.
+    QStringList q = PdfLines(qtPdf);
+    const QStringList c = PdfLines(cairoPdf);
+    for (QString& line : q)
+      line.replace(QChar(0xFB03), QStringLiteral("ffi")).replace(QChar(0xFB04), QStringLiteral("ffl")).replace(QChar(0xFB00), QStringLiteral("ff")).replace(QChar(0xFB01), QStringLiteral("fi")).replace(QChar(0xFB02), QStringLiteral("fl"));
     QVERIFY(q.count(QStringLiteral("<page>")) >= 2);
     for (qsizetype i = 0; i < std::min(q.size(), c.size()); ++i)
       QVERIFY2(q[i] == c[i], qPrintable(QStringLiteral("line %1: Qt \"%2\", cairo \"%3\"").arg(i).arg(q[i], c[i])));
