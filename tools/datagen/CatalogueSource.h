@@ -43,7 +43,7 @@ std::string ReadTableSource(const std::string& path, const std::vector<Column>& 
 // or a text, as the column's kind says.
 template <class Model>
 struct ModelColumn {
-  Column Spec;
+  Column Source;
   std::variant<double Model::*, int32_t Model::*, std::string Model::*> Target;
 };
 
@@ -59,10 +59,10 @@ struct SourceModel {
 template <class Model>
 std::string ReadModels(const std::string& path, const std::vector<ModelColumn<Model>>& columns,
                        std::vector<SourceModel<Model>>& models) {
-  std::vector<Column> specs;
-  for (const ModelColumn<Model>& c : columns) specs.push_back(c.Spec);
+  std::vector<Column> sourceColumns;
+  for (const ModelColumn<Model>& c : columns) sourceColumns.push_back(c.Source);
   std::vector<Row> rows;
-  if (std::string e = ReadTableSource(path, specs, rows); !e.empty()) return e;
+  if (std::string e = ReadTableSource(path, sourceColumns, rows); !e.empty()) return e;
   models.clear();
   for (std::size_t i = 0; i < rows.size(); ++i) {
     SourceModel<Model> s{Model{}, "\"" + path + "\", строка " + std::to_string(i + 1)};
