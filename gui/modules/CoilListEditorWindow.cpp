@@ -3,7 +3,6 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -94,12 +93,12 @@ CoilListEditorWindow::CoilListEditorWindow(AppContext& app, EditorFamily family,
   resize(1100, 600);
 
   askOpenFile = [this](const QString& dir, const QString& filter) {
-    return QFileDialog::getOpenFileName(this, QString(), dir, filter);
+    return AskOpenFileName(this, dir, filter);
   };
   askSaveFile = [this](const QString& dir, const QString& filter, const QString& suffix) {
     return AskSaveFileName(this, dir, filter, suffix);
   };
-  askDrawing = [this](const QString& dir) { return QFileDialog::getOpenFileName(this, QString(), dir); };
+  askDrawing = [this](const QString& dir) { return AskOpenFileName(this, dir); };
   Fill();
 }
 

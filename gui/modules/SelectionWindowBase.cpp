@@ -12,7 +12,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -100,7 +99,7 @@ SelectionWindowBase::SelectionWindowBase(AppContext& app, QWidget* parent) : QMa
   dl->addWidget(WebBrowser1, 1);
 
   askOpenFile = [this](const QString& dir, const QString& filter) {
-    return QFileDialog::getOpenFileName(this, QString(), dir, filter);
+    return AskOpenFileName(this, dir, filter);
   };
   askSaveFile = [this](const QString& dir, const QString& filter, const QString& suffix) {
     return AskSaveFileName(this, dir, filter, suffix);

@@ -3,6 +3,9 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QUrl>
+
+#include "shell/DataRoot.h"
 
 namespace coolsel::gui {
 
@@ -32,6 +35,18 @@ QString AskSaveFileName(QWidget* parent, const QString& dir, const QString& filt
   QFileDialog d(parent, QString(), dir, filter);
   d.setAcceptMode(QFileDialog::AcceptSave);
   d.setDefaultSuffix(suffix);
+  return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().constFirst() : QString();
+}
+
+QString AskOpenFileName(QWidget* parent, const QString& dir, const QString& filter) {
+  const std::vector<std::string> folders = OverlayFolders(ProcessDataOverlay(), dir.toStdString());
+  QFileDialog d(parent, QString(), QString::fromStdString(folders.front()), filter);
+  d.setFileMode(QFileDialog::ExistingFile);
+  if (folders.size() > 1) {
+    QList<QUrl> places = d.sidebarUrls();
+    for (const std::string& f : folders) places.append(QUrl::fromLocalFile(QString::fromStdString(f)));
+    d.setSidebarUrls(places);
+  }
   return d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty() ? d.selectedFiles().constFirst() : QString();
 }
 

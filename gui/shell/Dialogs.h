@@ -20,6 +20,10 @@ QMessageBox::StandardButton Ask(QWidget* parent, const QString& text,
 // The save-file dialog with a default suffix; an empty result means cancelled. (Windows keep it
 // behind a replaceable function, so tests do not block on it.)
 QString AskSaveFileName(QWidget* parent, const QString& dir, const QString& filter, const QString& suffix);
+// The open-file dialog for a folder of the data root. Installed, what the user saved lies in the
+// copy of that folder in the user's own folder: the dialog starts there and lists both folders in
+// its side bar.
+QString AskOpenFileName(QWidget* parent, const QString& dir, const QString& filter = QString());
 
 struct DialogHandlers {
   std::function<void(const QString& text, MsgKind kind)> message;
