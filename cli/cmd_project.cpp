@@ -407,7 +407,8 @@ void Add(const AddArgs& a, const std::vector<std::string>& extras, const Context
     } else {
       const CLI::Option* o = ScheduleOption(*select, name);
       if (o && o->get_type_size() == 0) value = "true";  // a flag
-      else if (i + 1 < extras.size()) value = extras[++i];
+      else if (i + 1 < extras.size())
+        value = extras[++i];
     }
     if (!ScheduleOption(*select, name)) throw InputError("у команды " + a.family + " select нет параметра --" + name);
     p.options.emplace_back(name, value);

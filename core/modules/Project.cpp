@@ -110,9 +110,7 @@ std::string ProjectToJson(const Project& project) {
   for (const ProjectPosition& p : project.positions) {
     Json options = Json::object();
     for (const auto& [k, v] : p.options) options[k] = v;
-    Json j{{"family", p.family}, {"tag", p.tag}, {"quantity", p.quantity}, {"options", options},
-           {"design", p.hasDesign ? DesignJson(p.design) : Json(nullptr)}, {"userChosen", p.userChosen},
-           {"status", p.status}, {"messages", p.messages}};
+    Json j{{"family", p.family}, {"tag", p.tag}, {"quantity", p.quantity}, {"options", options}, {"design", p.hasDesign ? DesignJson(p.design) : Json(nullptr)}, {"userChosen", p.userChosen}, {"status", p.status}, {"messages", p.messages}};
     positions.push_back(std::move(j));
   }
   return Json{{"version", kProjectVersion}, {"customer", project.customer}, {"positions", positions}}.dump(2) + "\n";
@@ -128,8 +126,10 @@ bool ProjectFromJson(std::string_view text, Project& project, std::string& error
   Project read;
   int version = 0;
   if (!j.is_object()) r.fail("не объект");
-  else if (!j.contains("version")) r.fail("нет ключа \"version\"");
-  else if (r.integer(j, "version", version) && version < 1) r.fail("\"version\" меньше 1");
+  else if (!j.contains("version"))
+    r.fail("нет ключа \"version\"");
+  else if (r.integer(j, "version", version) && version < 1)
+    r.fail("\"version\" меньше 1");
   if (r.error.empty()) r.text(j, "customer", read.customer, false);
   if (r.error.empty() && j.contains("positions") && !j["positions"].is_array()) r.fail("\"positions\" не список");
   if (r.error.empty() && j.contains("positions")) {
