@@ -479,6 +479,7 @@ const bool reg = RegisterCommands(95, [](CLI::App& app, Context& ctx) {
   add->add_option("--tag", a->tag, "Tag of the position");
   add->add_option("--quantity", a->quantity, "Quantity")->check(CLI::PositiveNumber)->capture_default_str();
   add->allow_extras();
+  add->fallthrough(false);  // the family's options stay with the position
   add->callback([a, add, &ctx] { Add(*a, add->remaining(), ctx); });
 
   auto d = std::make_shared<RemoveArgs>();

@@ -66,13 +66,13 @@ TEST_F(CliProject, EveryFamilyAsItsSelectAloneAndAFailureDoesNotStopTheRest) {
   std::string error;
   ASSERT_TRUE(coolsel::ParseCsv(Read(kExample), cells, error)) << error;
   const std::vector<std::string>& heads = cells[0];
-  // A dry cooler whose liquid enters colder than the air: the window's checks refuse it.
+  // A dry cooler in air warmer than the liquid entering (45 °C): the window's checks refuse it.
   std::string text = Read(kExample);
   std::vector<std::string> failing(heads.size());
   for (std::size_t c = 0; c < heads.size(); ++c) {
     if (heads[c] == "family") failing[c] = "drycooler";
     if (heads[c] == "tag") failing[c] = "Холодная жидкость";
-    if (heads[c] == "tair") failing[c] = "35";
+    if (heads[c] == "tair") failing[c] = "50";
   }
   text = text + coolsel::CsvLine(failing);
   // …and one more after it, which must still run.
@@ -169,7 +169,9 @@ TEST_F(CliProject, EveryFamilyAsItsSelectAloneAndAFailureDoesNotStopTheRest) {
     EXPECT_EQ(g.Text(r, 1), result[i]["tag"].get<std::string>());
     EXPECT_EQ(g.Text(r, 4), result[i]["status"].get<std::string>());
     EXPECT_EQ(std::string(g.Text(r, 5)), result[i].value("Name", std::string()));
-    if (result[i].contains("Price")) EXPECT_DOUBLE_EQ(std::stod(std::string(g.Text(r, 7))), result[i]["Price"].get<double>());
+    if (result[i].contains("Price")) {
+      EXPECT_DOUBLE_EQ(std::stod(std::string(g.Text(r, 7))), result[i]["Price"].get<double>());
+    }
   }
 }
 
