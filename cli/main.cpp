@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/Program.h"
 #include "shell/DataRoot.h"
 
 namespace coolsel::cli {
@@ -28,14 +29,23 @@ std::string Context::path(const std::string& relative) const {
   return (std::filesystem::path(dataRoot) / relative).string();
 }
 
+void SetUpProgram(CLI::App& app, Context& ctx) {
+  app.require_subcommand(0, 1);
+  app.fallthrough();
+  app.set_version_flag("--version", std::string("coolsel-cli ") + COOLSEL_VERSION);
+  app.add_option("--data", ctx.dataRoot, "Data root: catalogues, refrigerant tables, drawings")
+      ->capture_default_str();
+  app.add_option("--format", ctx.format, "Output format")
+      ->check(CLI::IsMember({"table", "csv", "json"}))
+      ->capture_default_str();
+  for (auto& [order, setup] : Registry()) setup(app, ctx);
+}
+
 }  // namespace coolsel::cli
 
 int main(int argc, char** argv) {
   using namespace coolsel::cli;
   CLI::App app{"coolsel-cli: rating and selection of refrigeration equipment from the command line"};
-  app.require_subcommand(0, 1);
-  app.fallthrough();
-  app.set_version_flag("--version", std::string("coolsel-cli ") + COOLSEL_VERSION);
 
   Context ctx;
   if (const char* env = std::getenv("COOLSEL_DATA"); env && *env) ctx.dataRoot = env;
@@ -44,13 +54,7 @@ int main(int argc, char** argv) {
     ctx.dataRoot = found;
   else
     ctx.dataRoot = (coolsel::ProgramFolder() / "data").string();
-  app.add_option("--data", ctx.dataRoot, "Data root: catalogues, refrigerant tables, drawings")
-      ->capture_default_str();
-  app.add_option("--format", ctx.format, "Output format")
-      ->check(CLI::IsMember({"table", "csv", "json"}))
-      ->capture_default_str();
-
-  for (auto& [order, setup] : Registry()) setup(app, ctx);
+  SetUpProgram(app, ctx);
 
   try {
     app.parse(argc, argv);
