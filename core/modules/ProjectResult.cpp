@@ -4,10 +4,9 @@
 #include <cctype>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <unistd.h>
-#include <xlsxwriter.h>
 
 #include "numerics/Csv.h"
+#include "properties/XlsxWrite.h"
 
 namespace coolsel {
 
@@ -27,48 +26,22 @@ std::string Joined(const std::vector<std::string>& messages) {
 std::string NumberText(double v) { return Json(v).dump(); }
 
 bool WriteXlsx(const std::string& path, const Project& project, std::string& error) {
-  // The library writes the whole file on close: into a fresh name beside the target, then renamed
-  // over it, so a failed write leaves the old file.
-  const std::filesystem::path target(path);
-  const std::filesystem::path tmp =
-      target.parent_path() / (".~" + target.filename().string() + "." + std::to_string(getpid()) + ".tmp");
-  lxw_workbook* book = workbook_new(tmp.c_str());
-  if (!book) {
-    error = path + ": не удалось создать книгу";
-    return false;
-  }
-  lxw_worksheet* sheet = workbook_add_worksheet(book, "positions");
-  for (std::size_t c = 0; c < kHeadings.size(); ++c)
-    worksheet_write_string(sheet, 0, lxw_col_t(c), kHeadings[c].c_str(), nullptr);
-  lxw_row_t r = 1;
+  std::vector<std::vector<XlsxCell>> rows;
+  rows.emplace_back(kHeadings.begin(), kHeadings.end());
   for (const ProjectPosition& p : project.positions) {
-    worksheet_write_string(sheet, r, 0, p.tag.c_str(), nullptr);
-    worksheet_write_string(sheet, r, 1, p.family.c_str(), nullptr);
-    worksheet_write_number(sheet, r, 2, p.quantity, nullptr);
-    worksheet_write_string(sheet, r, 3, p.status.c_str(), nullptr);
+    std::vector<XlsxCell>& row = rows.emplace_back(kHeadings.size());
+    row[0].text = p.tag;
+    row[1].text = p.family;
+    row[2] = XlsxCell::Number(p.quantity);
+    row[3].text = p.status;
     if (p.hasDesign) {
-      worksheet_write_string(sheet, r, 4, p.design.name.c_str(), nullptr);
-      worksheet_write_number(sheet, r, 5, p.design.row, nullptr);
-      worksheet_write_number(sheet, r, 6, p.design.price, nullptr);
+      row[4].text = p.design.name;
+      row[5] = XlsxCell::Number(p.design.row);
+      row[6] = XlsxCell::Number(p.design.price);
     }
-    const std::string m = Joined(p.messages);
-    if (!m.empty()) worksheet_write_string(sheet, r, 7, m.c_str(), nullptr);
-    ++r;
+    row[7].text = Joined(p.messages);
   }
-  const lxw_error e = workbook_close(book);
-  std::error_code ec;
-  if (e != LXW_NO_ERROR) {
-    std::filesystem::remove(tmp, ec);
-    error = path + ": " + lxw_strerror(e);
-    return false;
-  }
-  std::filesystem::rename(tmp, target, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    error = path + ": " + ec.message();
-    return false;
-  }
-  return true;
+  return WriteXlsxTable(path, "positions", rows, error);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "CliRun.h"
 #include "numerics/Csv.h"
 #include "properties/Xlsx.h"
-#include <xlsxwriter.h>
+#include "properties/XlsxWrite.h"
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -133,13 +133,11 @@ TEST_F(CliProject, EveryFamilyAsItsSelectAloneAndAFailureDoesNotStopTheRest) {
 
   // The same schedule as a workbook, its numbers stored as numbers, gives the same result.
   {
-    lxw_workbook* book = workbook_new(Path("schedule.xlsx").c_str());
-    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
     coolsel::CsvRows all;
     ASSERT_TRUE(coolsel::ParseCsv(text, all, error)) << error;
+    std::vector<std::vector<coolsel::XlsxCell>> cells(all.size());
     for (std::size_t r = 0; r < all.size(); ++r)
-      for (std::size_t c = 0; c < all[r].size(); ++c) {
-        const std::string& v = all[r][c];
+      for (const std::string& v : all[r]) {
         std::size_t used = 0;
         double x = 0;
         try {
@@ -147,12 +145,9 @@ TEST_F(CliProject, EveryFamilyAsItsSelectAloneAndAFailureDoesNotStopTheRest) {
         } catch (const std::exception&) {
           used = 0;
         }
-        if (!v.empty() && used == v.size())
-          worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), x, nullptr);
-        else if (!v.empty())
-          worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), v.c_str(), nullptr);
+        cells[r].push_back(!v.empty() && used == v.size() ? coolsel::XlsxCell::Number(x) : coolsel::XlsxCell{v, std::nullopt});
       }
-    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    ASSERT_TRUE(coolsel::WriteXlsxTable(Path("schedule.xlsx"), "schedule", cells, error)) << error;
     const CliRun x = Cli("project run --from '" + Path("schedule.xlsx") + "' --to '" + Path("from-book.json") + "'");
     ASSERT_EQ(x.code, 0) << x.err;
     EXPECT_EQ(json::parse(Read(Path("from-book.json"))), result);

@@ -29,12 +29,13 @@ for f in usr/bin/coolsel usr/bin/unitsel usr/bin/coolsel-cli \
          usr/share/man/man1/coolsel.1.gz usr/share/man/man1/unitsel.1.gz usr/share/man/man1/coolsel-cli.1.gz \
          usr/share/doc/coolsel/copyright usr/share/doc/coolsel/changelog.Debian.gz \
          usr/lib/coolsel/coolsel-zip.so usr/lib/coolsel/coolsel-pg.so usr/lib/coolsel/coolsel-mdb.so \
-         usr/lib/coolsel/coolsel-http.so; do
+         usr/lib/coolsel/coolsel-http.so usr/lib/coolsel/coolsel-xlsxw.so; do
   [ -s "$root/$f" ] || fail "missing from the package: /$f"
 done
-# Dependencies come from the binaries: Qt for the windows, SQLite for the catalogue databases.
+# Dependencies come from the binaries: Qt for the windows, SQLite for the catalogue databases,
+# libxlsxwriter for the workbooks a project run writes (through its module).
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libc6 libqt6widgets6 libsqlite3-0; do
+for lib in libc6 libqt6widgets6 libsqlite3-0 libxlsxwriter4; do
   grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version-1" ] || fail "version $(dpkg-deb -f "$deb" Version)"
