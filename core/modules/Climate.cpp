@@ -76,7 +76,9 @@ bool ParseClimateCsv(std::string_view text, const std::string& fileName, Climate
     if (columns == 0) {
       for (std::size_t i = 0; i < f.size(); ++i) {
         const std::string name = Trim(f[i]);
-        int* col = name == "t" ? &colT : name == "hours" ? &colHours : name == "rh" ? &colRh : nullptr;
+        int* col = name == "t" ? &colT : name == "hours" ? &colHours
+                                     : name == "rh"      ? &colRh
+                                                         : nullptr;
         if (!col) return fail(line, "неизвестный столбец \"" + name + "\" (ожидаются t, hours, rh)");
         if (*col >= 0) return fail(line, "столбец \"" + name + "\" указан дважды");
         *col = int(i);

@@ -23,9 +23,9 @@
 namespace coolsel {
 
 struct ClimateBin {
-  double t = 0;               // class centre, °C
-  double hours = 0;           // h a year
-  std::optional<double> rh;   // mean relative humidity of the class, fraction
+  double t = 0;              // class centre, °C
+  double hours = 0;          // h a year
+  std::optional<double> rh;  // mean relative humidity of the class, fraction
 };
 
 struct Climate {

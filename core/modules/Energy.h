@@ -59,31 +59,31 @@ struct EnergySettings {
   FanControl control = FanControl::Ec;
   double MinSpeed = 0.1;  // EC: the slowest speed, fraction of full
   LoadLine load;
-  double price = 0;  // per kWh
-  double co2 = 0;    // kg per kWh
+  double price = 0;                // per kWh
+  double co2 = 0;                  // kg per kWh
   std::optional<double> TCondMin;  // condenser: floating condensing down to this, °C
 };
 
 // One bin of the year.
 struct EnergyBin {
   double t = 0, hours = 0;
-  double rh = 0;          // fraction, as rated
-  double duty = 0;        // W
-  double speed = 0;       // EC: fraction of full speed
-  int fansOn = 0;         // Steps: fans running
-  double capacity = 0;    // W at that setting
-  double fanKW = 0;       // the fans' input
-  double kWh = 0;         // fanKW × hours
-  bool held = true;       // the setpoint is held
+  double rh = 0;                // fraction, as rated
+  double duty = 0;              // W
+  double speed = 0;             // EC: fraction of full speed
+  int fansOn = 0;               // Steps: fans running
+  double capacity = 0;          // W at that setting
+  double fanKW = 0;             // the fans' input
+  double kWh = 0;               // fanKW × hours
+  bool held = true;             // the setpoint is held
   std::optional<double> tCond;  // condenser: the condensing temperature held (none: floating above the minimum)
-  std::string note;       // why the setpoint is not held, or what the model said
+  std::string note;             // why the setpoint is not held, or what the model said
 };
 
 struct EnergyYear {
   std::vector<EnergyBin> bins;
   double hours = 0, kWh = 0, cost = 0, co2kg = 0;
-  double fullKW = 0;         // the fans' input at full speed
-  double unheldHours = 0;    // hours of the bins that could not hold the setpoint
+  double fullKW = 0;       // the fans' input at full speed
+  double unheldHours = 0;  // hours of the bins that could not hold the setpoint
 };
 
 // --- The generic walk, on any unit that can be rated at a part of its air ---
