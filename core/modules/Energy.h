@@ -26,7 +26,8 @@
 // Families: the dry cooler holds its liquid outlet at the design point's outlet with the design
 // flow (the inlet follows from the bin's duty); the condenser holds the design condensing
 // temperature, or floats it: fans at full speed while the condensing temperature is above
-// `TCondMin`, and held at that minimum below.
+// `TCondMin`, and held at that minimum below (a floating bin holds while full speed keeps the
+// condensing temperature within the design's; a minimum at or above the design's floats nothing).
 //
 // Nothing here keeps state: a rating touches only the copies of the design it makes and the
 // TLiquid or TRef it is handed. Units: °C, W for duties and capacities, kW for fan power, kWh.
