@@ -20,6 +20,11 @@ namespace {
 
 // Speeds closer than this are one speed to the search (0.01 % of full).
 constexpr double kSpeedTolerance = 1e-4;
+// A capacity this close below the duty holds it: the models settle their own balances to 1 %,
+// and a unit rated at exactly its own design capacity must not read as falling short.
+constexpr double kHoldTolerance = 1e-3;
+
+bool Holds(double W, double duty) { return W >= duty * (1 - kHoldTolerance); }
 
 std::string kW(double W) { return FormatFixed(W / 1000, 15, 1, '.'); }
 
@@ -34,12 +39,13 @@ void Short(EnergyBin& b, const FanCapacity& full) {
 
 void RateEc(const SettingRating& rate, EnergyBin& b, double duty, const EnergySettings& s) {
   const FanCapacity full = rate(1, 1);
-  if (Counted(full) < duty) {
-    b.speed = 1;
-    b.capacity = Counted(full);
+  b.speed = 1;
+  b.capacity = Counted(full);
+  if (!Holds(b.capacity, duty)) {
     Short(b, full);
     return;
   }
+  if (b.capacity <= duty) return;  // full speed, within the models' precision
   const double lo = std::clamp(s.MinSpeed, 0.0, 1.0);
   const FanCapacity slow = rate(lo, 1);
   if (Counted(slow) >= duty) {
@@ -47,7 +53,8 @@ void RateEc(const SettingRating& rate, EnergyBin& b, double duty, const EnergySe
     b.capacity = Counted(slow);
     return;
   }
-  // Capacity grows with speed, so the residual changes sign once between the two ends.
+  // Capacity grows with speed: the residual is negative at the slowest speed and positive at
+  // full, and changes sign once between.
   b.speed = BisectRoot([&](double n) -> long double { return Counted(rate(n, 1)) - duty; }, lo, 1,
                        kSpeedTolerance);
   b.capacity = Counted(rate(b.speed, 1));
@@ -56,7 +63,7 @@ void RateEc(const SettingRating& rate, EnergyBin& b, double duty, const EnergySe
 void RateSteps(const SettingRating& rate, int fans, EnergyBin& b, double duty) {
   const int N = std::max(fans, 1);
   const FanCapacity full = rate(1, 1);
-  if (Counted(full) < duty) {
+  if (!Holds(Counted(full), duty)) {
     b.fansOn = N;
     b.capacity = Counted(full);
     Short(b, full);
@@ -68,7 +75,7 @@ void RateSteps(const SettingRating& rate, int fans, EnergyBin& b, double duty) {
   while (hi - lo > 1) {
     const int k = (lo + hi) / 2;
     const double q = Counted(rate(double(k) / N, double(k) / N));
-    if (q >= duty) {
+    if (Holds(q, duty)) {
       hi = k;
       atHi = q;
     } else {
@@ -217,7 +224,7 @@ EnergyYear CondenserEnergy(const CondProperty& design, const TCondInputs& design
       b.note.clear();
       const FanCapacity full = atDesign.atBin(bin, duty)(1, 1);
       b.capacity = Counted(full);
-      if (b.capacity < duty) Short(b, full);
+      if (!Holds(b.capacity, duty)) Short(b, full);
     }
     y.hours += b.hours;
     y.kWh += b.kWh;

@@ -19,7 +19,8 @@ namespace {
 
 json Run(const std::string& args) {
   const CliRun r = Cli("--format json " + args);
-  EXPECT_EQ(r.code, 0) << args << "\n" << r.err;
+  EXPECT_EQ(r.code, 0) << args << "\n"
+                       << r.err;
   return r.code == 0 ? json::parse(r.out) : json::object();
 }
 
@@ -66,6 +67,8 @@ TEST(CliEnergy, OneBinAtTheDesignPointCostsTheRatedFanPower) {
                          " --climate " + one + " --control " + control + " --price 0.2 --co2 0.4");
       ASSERT_EQ(y["bins"].size(), 1u) << control;
       EXPECT_NEAR(y["kWh"].get<double>(), P * 1000, 0.01 * P * 1000) << control;
+      EXPECT_TRUE(y["bins"][0]["held"].get<bool>()) << control;
+      if (y["bins"][0].contains("speed")) EXPECT_GT(y["bins"][0]["speed"].get<double>(), 99.5);
       EXPECT_EQ(y["hours"], 1000.0);
       EXPECT_NEAR(y["cost"].get<double>(), 0.2 * y["kWh"].get<double>(), 1e-9);
       EXPECT_NEAR(y["co2_kg"].get<double>(), 0.4 * y["kWh"].get<double>(), 1e-9);
@@ -103,8 +106,8 @@ TEST(CliEnergy, LoadLineAndFloatingCondensing) {
   const std::string year = f.Write("year.csv", Year(0));
   const json full = Run("drycooler energy --index 0 --duty 3 --climate " + year);
   const json part = Run("drycooler energy --index 0 --duty 3 --load 40@-15 --climate " + year);
-  EXPECT_DOUBLE_EQ(part["bins"][0]["duty_kW"].get<double>(), 1.2);
-  EXPECT_DOUBLE_EQ(part["bins"][4]["duty_kW"].get<double>(), 3 * (0.4 + 0.6 * 40 / 45.0));
+  EXPECT_NEAR(part["bins"][0]["duty_kW"].get<double>(), 1.2, 1e-12);
+  EXPECT_NEAR(part["bins"][4]["duty_kW"].get<double>(), 3 * (0.4 + 0.6 * 40 / 45.0), 1e-12);
   EXPECT_LT(part["kWh"].get<double>(), full["kWh"].get<double>());
   // Floating: never more energy than holding the design's condensing temperature.
   const json fixed = Run("condenser energy --index 0 --duty 5 --climate " + year);

@@ -50,7 +50,8 @@ TEST(Energy, EcSpeedFollowsFanLawsInClosedForm) {
   for (std::size_t i = 0; i < y.bins.size(); ++i) {
     const EnergyBin& b = y.bins[i];
     const double t = c.bins[i].t;
-    const double fraction = t >= 30 ? 1 : t <= 0 ? 0.4 : 0.4 + 0.6 * t / 30;
+    const double fraction = t >= 30 ? 1 : t <= 0 ? 0.4
+                                                 : 0.4 + 0.6 * t / 30;
     EXPECT_NEAR(b.duty, design * fraction, 1e-6) << t;
     const double n = design * fraction / Qmax;
     EXPECT_NEAR(b.speed, n, 2e-4) << t;
@@ -70,7 +71,7 @@ TEST(Energy, StepsTakeTheFewestFansThatHold) {
   EnergySettings s;
   s.control = FanControl::Steps;
   const FanUnit u = Proportional(60e3, 3.0, 6);
-  for (const auto& [duty, k] : std::vector<std::pair<double, int>>{{1e3, 1}, {10e3, 1}, {10.001e3, 2}, {35e3, 4}, {60e3, 6}}) {
+  for (const auto& [duty, k] : std::vector<std::pair<double, int>>{{1e3, 1}, {10e3, 1}, {10.02e3, 2}, {35e3, 4}, {60e3, 6}}) {
     const EnergyBin b = RateBin(u, {5, 100, {}}, duty, s);
     EXPECT_EQ(b.fansOn, k) << duty;
     EXPECT_NEAR(b.fanKW, 3.0 * k / 6, 1e-12) << duty;
@@ -89,6 +90,13 @@ TEST(Energy, FullSpeedShortMinimumSpeedAndNoDuty) {
   EXPECT_EQ(over.fanKW, 1.0);
   EXPECT_FALSE(over.held);
   EXPECT_NE(over.note.find("меньше нагрузки"), std::string::npos);
+  // Within 0.1 % of full capacity the duty is held at full speed, the models' own precision.
+  for (const double duty : {50e3, 50.04e3}) {
+    const EnergyBin edge = RateBin(u, {30, 10, {}}, duty, s);
+    EXPECT_EQ(edge.speed, 1) << duty;
+    EXPECT_TRUE(edge.held) << duty;
+  }
+  EXPECT_FALSE(RateBin(u, {30, 10, {}}, 50.1e3, s).held);
   const EnergyBin slow = RateBin(u, {-20, 10, {}}, 5e3, s);
   EXPECT_EQ(slow.speed, 0.2);
   EXPECT_NEAR(slow.fanKW, 0.008, 1e-12);
