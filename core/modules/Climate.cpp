@@ -128,6 +128,7 @@ ReadStatus ReadClimateFile(const std::string& path, Climate& out, std::string& e
 
 std::string ClimateCsv(const Climate& c, const std::string& comment) {
   std::ostringstream o;
+  o.precision(15);
   std::istringstream lines(comment);
   for (std::string l; std::getline(lines, l);) o << "# " << l << "\n";
   const bool rh = !c.bins.empty() &&
