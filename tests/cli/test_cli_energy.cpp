@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-json Run(const std::string& args) {
+json JsonOf(const std::string& args) {
   const CliRun r = Cli("--format json " + args);
   EXPECT_EQ(r.code, 0) << args << "\n"
                        << r.err;
@@ -54,7 +54,7 @@ TEST(CliEnergy, OneBinAtTheDesignPointCostsTheRatedFanPower) {
   ClimateFiles f;
   for (const Family& fam : {Family{"drycooler", "Capacity"}, Family{"condenser", "Capacity"}}) {
     SCOPED_TRACE(fam.group);
-    const json rate = Run(std::string(fam.group) + " rate --index 0 --tair 25");
+    const json rate = JsonOf(std::string(fam.group) + " rate --index 0 --tair 25");
     ASSERT_TRUE(rate.contains(fam.capacityKey));
     const double Q = rate[fam.capacityKey], P = rate["CoilPower"];
     ASSERT_GT(Q, 0);
@@ -63,12 +63,14 @@ TEST(CliEnergy, OneBinAtTheDesignPointCostsTheRatedFanPower) {
     char duty[64];
     std::snprintf(duty, sizeof duty, "%.9g", Q / 1000);
     for (const char* control : {"ec", "steps"}) {
-      const json y = Run(std::string(fam.group) + " energy --index 0 --tair 25 --duty " + duty +
-                         " --climate " + one + " --control " + control + " --price 0.2 --co2 0.4");
+      const json y = JsonOf(std::string(fam.group) + " energy --index 0 --tair 25 --duty " + duty +
+                            " --climate " + one + " --control " + control + " --price 0.2 --co2 0.4");
       ASSERT_EQ(y["bins"].size(), 1u) << control;
       EXPECT_NEAR(y["kWh"].get<double>(), P * 1000, 0.01 * P * 1000) << control;
       EXPECT_TRUE(y["bins"][0]["held"].get<bool>()) << control;
-      if (y["bins"][0].contains("speed")) EXPECT_GT(y["bins"][0]["speed"].get<double>(), 99.5);
+      if (y["bins"][0].contains("speed")) {
+        EXPECT_GT(y["bins"][0]["speed"].get<double>(), 99.5);
+      }
       EXPECT_EQ(y["hours"], 1000.0);
       EXPECT_NEAR(y["cost"].get<double>(), 0.2 * y["kWh"].get<double>(), 1e-9);
       EXPECT_NEAR(y["co2_kg"].get<double>(), 0.4 * y["kWh"].get<double>(), 1e-9);
@@ -76,17 +78,17 @@ TEST(CliEnergy, OneBinAtTheDesignPointCostsTheRatedFanPower) {
   }
 }
 
-// Over a year at a third of the design's capacity: every bin below full power, and 10 K colder
-// uses less (EC), never more (steps).
+// Over a year at 80 % of the design's capacity at 30 °C: below full power over the year, and
+// 10 K colder uses less (EC), never more (steps).
 TEST(CliEnergy, ColderYearCostsLess) {
   ClimateFiles f;
   const std::string warm = f.Write("warm.csv", Year(0)), cold = f.Write("cold.csv", Year(-10));
   for (const char* group : {"drycooler", "condenser"}) {
     SCOPED_TRACE(group);
-    const json rate = Run(std::string(group) + " rate --index 0");
+    const json rate = JsonOf(std::string(group) + " rate --index 0");
     const double Q = rate["Capacity"], P = rate["CoilPower"];
-    const std::string args = std::string(group) + " energy --index 0 --duty " + std::to_string(Q / 3000) + " --climate ";
-    const json a = Run(args + warm), b = Run(args + cold);
+    const std::string args = std::string(group) + " energy --index 0 --min-speed 1 --duty " + std::to_string(0.8 * Q / 1000) + " --climate ";
+    const json a = JsonOf(args + warm), b = JsonOf(args + cold);
     EXPECT_EQ(a["hours"], 8760.0);
     EXPECT_LT(a["kWh"].get<double>(), P * 8760);
     EXPECT_LT(b["kWh"].get<double>(), a["kWh"].get<double>());
@@ -94,7 +96,7 @@ TEST(CliEnergy, ColderYearCostsLess) {
       EXPECT_LE(b["bins"][i]["speed"].get<double>(), a["bins"][i]["speed"].get<double>());
       EXPECT_DOUBLE_EQ(a["bins"][i]["rh"].get<double>(), 70);
     }
-    const json s = Run(args + warm + " --control steps"), sc = Run(args + cold + " --control steps");
+    const json s = JsonOf(args + warm + " --control steps"), sc = JsonOf(args + cold + " --control steps");
     EXPECT_LE(sc["kWh"].get<double>(), s["kWh"].get<double>());
     EXPECT_TRUE(s["bins"][0].contains("fans_on"));
   }
@@ -104,14 +106,14 @@ TEST(CliEnergy, ColderYearCostsLess) {
 TEST(CliEnergy, LoadLineAndFloatingCondensing) {
   ClimateFiles f;
   const std::string year = f.Write("year.csv", Year(0));
-  const json full = Run("drycooler energy --index 0 --duty 3 --climate " + year);
-  const json part = Run("drycooler energy --index 0 --duty 3 --load 40@-15 --climate " + year);
+  const json full = JsonOf("drycooler energy --index 0 --duty 3 --climate " + year);
+  const json part = JsonOf("drycooler energy --index 0 --duty 3 --load 40@-15 --climate " + year);
   EXPECT_NEAR(part["bins"][0]["duty_kW"].get<double>(), 1.2, 1e-12);
   EXPECT_NEAR(part["bins"][4]["duty_kW"].get<double>(), 3 * (0.4 + 0.6 * 40 / 45.0), 1e-12);
   EXPECT_LT(part["kWh"].get<double>(), full["kWh"].get<double>());
   // Floating: never more energy than holding the design's condensing temperature.
-  const json fixed = Run("condenser energy --index 0 --duty 5 --climate " + year);
-  const json floating = Run("condenser energy --index 0 --duty 5 --tcond-min 25 --climate " + year);
+  const json fixed = JsonOf("condenser energy --index 0 --duty 5 --climate " + year);
+  const json floating = JsonOf("condenser energy --index 0 --duty 5 --tcond-min 25 --climate " + year);
   EXPECT_GE(floating["kWh"].get<double>(), fixed["kWh"].get<double>());
   EXPECT_EQ(floating["bins"][0]["tcond"], 25.0);
 }
@@ -128,7 +130,7 @@ TEST(CliEnergy, BadClimateAndOptions) {
   EXPECT_EQ(r.code, 2) << r.err;
   EXPECT_NE(r.err.find("atlantis"), std::string::npos);
   const std::string good = f.Write("good.csv", "t,hours\n1,2\n");
-  for (const std::string& opt : {"--load 40", "--load 140@0", "--load 40@35", "--control pwm", "--price -1"}) {
+  for (const std::string opt : {"--load 40", "--load 140@0", "--load 40@35", "--control pwm", "--price -1"}) {
     r = Cli("drycooler energy --index 0 --climate " + good + " " + opt);
     EXPECT_EQ(r.code, 2) << opt << ": " << r.err;
   }
