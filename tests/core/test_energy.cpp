@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -226,4 +227,15 @@ TEST(Climate, DailyRangeWidensTheBins) {
   EXPECT_EQ(a.Hours(), 8760);
   EXPECT_EQ(b.Hours(), 8760);
   EXPECT_GT(b.bins.back().t - b.bins.front().t, a.bins.back().t - a.bins.front().t + 8);
+}
+
+// Every demo climate of the data root reads back and holds a 365-day year.
+TEST(Climate, DemoClimatesHoldAYear) {
+  std::error_code ec;
+  for (const auto& f : std::filesystem::directory_iterator(std::string(COOLSEL_DATA_ROOT) + "/climates", ec)) {
+    Climate c;
+    std::string error;
+    ASSERT_EQ(ReadClimateFile(f.path().string(), c, error), ReadStatus::Ok) << error;
+    EXPECT_EQ(c.Hours(), 8760) << f.path();
+  }
 }
