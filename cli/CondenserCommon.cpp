@@ -86,3 +86,47 @@ CNInputs CondenserInputs(const CondenserConditions& c, const TRef& ref, char sep
 }
 
 }  // namespace coolsel::cli
+
+namespace coolsel::cli {
+
+void AddCondenserRateOptions(CLI::App& cmd, CondenserRateConditions& c) {
+  cmd.add_option("--ref", c.ref, "Refrigerant name (Refdata/mass<NAME>.ref); the window's 7th by default");
+  cmd.add_option("--tair", c.tair, "Air inlet temperature (tAirIn), C")->capture_default_str();
+  cmd.add_option("--rh", c.rh, "Relative humidity, %")->capture_default_str();
+  cmd.add_option("--alt", c.alt, "Site altitude (height), km")->capture_default_str();
+  cmd.add_option("--tcond", c.tcond, "Condensing dew temperature (tCondDew), C")->capture_default_str();
+  cmd.add_option("--tvap-in", c.tvapIn, "Vapour inlet temperature (tVapIn), C")->capture_default_str();
+  cmd.add_option("--subcool", c.subcool, "Subcooling (tSC), K")->check(CLI::NonNegativeNumber)->capture_default_str();
+  cmd.add_option("--duty", c.duty, "Required duty, kW (the sheet only)")->capture_default_str();
+  cmd.add_option("--fouling-air", c.foulingAir, "Air-side fouling, 0.0001 m2K/W")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  cmd.add_option("--fouling-ref", c.foulingRef, "Refrigerant-side fouling, 0.0001 m2K/W")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+  cmd.add_option("--distance", c.distance, "Distance for the sound level, m")
+      ->check(CLI::PositiveNumber)
+      ->capture_default_str();
+}
+
+TCondInputs CondenserRateInputs(const CondenserRateConditions& c, const TRef& ref) {
+  TCondInputs in;
+  in.tAirIn = c.tair;
+  in.tSC = c.subcool;
+  in.tVapIn = c.tvapIn;
+  in.tCondDew = c.tcond;
+  in.height = c.alt;
+  in.humidity = c.rh / 100;
+  in.duty = c.duty * 1000;
+  in.foulingAir = c.foulingAir * 0.0001;
+  in.foulingRef = c.foulingRef * 0.0001;
+  // The window's checks, in its order: failures stop the rating with all their texts.
+  CNInputs window;
+  static_cast<TCondInputs&>(window) = in;
+  window.massFlow = CNInputs{}.massFlow;  // the field's initial value, kept when it cannot be derived
+  CNDeriveAsShown(window, CNDerived::MassFlow, ref);
+  FinishChecks(CNCheckMainInputs(window, ref, ','));
+  return in;
+}
+
+}  // namespace coolsel::cli

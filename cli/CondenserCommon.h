@@ -33,4 +33,20 @@ void AddCondenserConditionOptions(CLI::App& cmd, CondenserConditions& c);
 // checks (an InputError with every failed check; a derived quantity also given is refused).
 CNInputs CondenserInputs(const CondenserConditions& c, const TRef& ref, char sep);
 
+// The rate command's conditions, the single rating's fields with the window's initial values.
+struct CondenserRateConditions {
+  std::string ref;
+  double tair = 30, rh = 0, alt = 0;
+  double tcond = 45, tvapIn = 80, subcool = 1;
+  double duty = 100;                          // kW
+  double foulingAir = 0.1, foulingRef = 0.1;  // in units of 0.0001 m²·K/W, as the window's fields
+  double distance = 10;
+};
+// --ref, --tair, --rh, --alt, --tcond, --tvap-in, --subcool, --duty, --fouling-air,
+// --fouling-ref, --distance: what `condenser rate` and the commands rating as it does take.
+void AddCondenserRateOptions(CLI::App& cmd, CondenserRateConditions& c);
+// The model's conditions from them, after the window's checks (an InputError with every failed
+// check). The mass flow the checks see is the one the window's field holds, derived from the duty.
+TCondInputs CondenserRateInputs(const CondenserRateConditions& c, const TRef& ref);
+
 }  // namespace coolsel::cli

@@ -26,26 +26,10 @@ namespace {
 
 constexpr char kSep = ',';
 
-struct Conditions {
-  std::string ref;
-  double tair = 30, rh = 0, alt = 0;
-  double tcond = 45, tvapIn = 80, subcool = 1;
-  double duty = 100;                          // kW
-  double foulingAir = 0.1, foulingRef = 0.1;  // in units of 0.0001 m²·K/W, as the window's fields
-  double distance = 10;
+struct Conditions : CondenserRateConditions {
   std::string report;  // "", "ru" or "en"
   bool sheet = false;  // the sheet in the window's default language
 };
-
-// The window's checks, in its order: failures stop the rating with all their texts. The mass
-// flow they check is the one the window's field holds, derived from the duty.
-void CheckInputs(const TRef& ref, const TCondInputs& in) {
-  CNInputs window;
-  static_cast<TCondInputs&>(window) = in;
-  window.massFlow = CNInputs{}.massFlow;  // the field's initial value, kept when it cannot be derived
-  CNDeriveAsShown(window, CNDerived::MassFlow, ref);
-  FinishChecks(CNCheckMainInputs(window, ref, kSep));
-}
 
 // --- The rating ---
 
@@ -54,17 +38,7 @@ void Rate(DesignSource s, Conditions c, const Context& ctx) {
   CondProperty d = LoadCondenser(s, ctx);
   const TRef ref = LoadRefrigerant(ctx, c.ref);
 
-  TCondInputs in;
-  in.tAirIn = c.tair;
-  in.tSC = c.subcool;
-  in.tVapIn = c.tvapIn;
-  in.tCondDew = c.tcond;
-  in.height = c.alt;
-  in.humidity = c.rh / 100;
-  in.duty = c.duty * 1000;
-  in.foulingAir = c.foulingAir * 0.0001;
-  in.foulingRef = c.foulingRef * 0.0001;
-  CheckInputs(ref, in);
+  const TCondInputs in = CondenserRateInputs(c, ref);
 
   d.Ref = &ref;
   d.ipts = in;
@@ -152,23 +126,7 @@ const bool reg = RegisterCommands(75, [](CLI::App& app, Context& ctx) {
                    "FanName or FanProp, ... and Geom",
                    "Condenser list file (.CNList)", kCNListMain);
   Conditions& c = a->cond;
-  rate->add_option("--ref", c.ref, "Refrigerant name (Refdata/mass<NAME>.ref); the window's 7th by default");
-  rate->add_option("--tair", c.tair, "Air inlet temperature (tAirIn), C")->capture_default_str();
-  rate->add_option("--rh", c.rh, "Relative humidity, %")->capture_default_str();
-  rate->add_option("--alt", c.alt, "Site altitude (height), km")->capture_default_str();
-  rate->add_option("--tcond", c.tcond, "Condensing dew temperature (tCondDew), C")->capture_default_str();
-  rate->add_option("--tvap-in", c.tvapIn, "Vapour inlet temperature (tVapIn), C")->capture_default_str();
-  rate->add_option("--subcool", c.subcool, "Subcooling (tSC), K")->check(CLI::NonNegativeNumber)->capture_default_str();
-  rate->add_option("--duty", c.duty, "Required duty, kW (the sheet only)")->capture_default_str();
-  rate->add_option("--fouling-air", c.foulingAir, "Air-side fouling, 0.0001 m2K/W")
-      ->check(CLI::NonNegativeNumber)
-      ->capture_default_str();
-  rate->add_option("--fouling-ref", c.foulingRef, "Refrigerant-side fouling, 0.0001 m2K/W")
-      ->check(CLI::NonNegativeNumber)
-      ->capture_default_str();
-  rate->add_option("--distance", c.distance, "Distance for the sound level, m")
-      ->check(CLI::PositiveNumber)
-      ->capture_default_str();
+  AddCondenserRateOptions(*rate, c);
   rate->add_option("--report", c.report, "Add the short technical sheet: ru or en")
       ->check(CLI::IsMember({"ru", "en"}));
   rate->add_flag("--sheet", c.sheet, "Add the short technical sheet in Russian (as --report ru)");
