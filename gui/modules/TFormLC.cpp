@@ -210,6 +210,7 @@ void TFormLC::BuildSelectionPage() {
     connect(panel, &PicturePanel::clicked, this, [this, series] { SeriesPanelClick(series); });
     ++series;
   }
+  InputOnly = {PanelPT, PanelZKH, PanelWTN};
   BuildSelectionFrame(TabSelect, fins, lists, choose, 500);
 }
 
