@@ -323,6 +323,8 @@ TypePanels SelectionWindowBase::BuildTypePanels(QWidget* tab, CheckListBox* type
   p.V->setToolTip(QStringLiteral("V-образный"));
   p.FlatBox = new QCheckBox(p.Flat);
   p.VBox = new QCheckBox(p.V);
+  p.Flat->setOn(true);
+  p.V->setOn(true);
   for (QCheckBox* c : {p.FlatBox, p.VBox}) {
     c->setChecked(true);
     c->move(8, 8);
@@ -339,6 +341,13 @@ TypePanels SelectionWindowBase::BuildTypePanels(QWidget* tab, CheckListBox* type
   InputOnly.insert(InputOnly.end(), {p.Flat, p.V});
   Bind(p, names);
   return p;
+}
+
+void SelectionWindowBase::FinishTypePanelPage(QWidget* tab, QLayout* lists, CheckListBox* types,
+                                              const TypePanelNames& panels, QPushButton** choose, int leftWidth) {
+  *choose = new QPushButton(tab);
+  BuildTypePanels(tab, types, panels);
+  BuildSelectionFrame(tab, nullptr, lists, *choose, leftWidth);
 }
 
 void SelectionWindowBase::TypePanelClick(int type) {
@@ -392,6 +401,14 @@ void SelectionWindowBase::ShowResultsState() {
   if (PanelsBox) PanelsBox->hide();
   ShowStateTable(true);
   ResultsShown(true);
+}
+
+void SelectionWindowBase::FollowInputs(const std::function<void()>& follow) {
+  if (building_ || following_) return;
+  following_ = true;
+  ShowInputState();
+  if (ReadInputData()) follow();
+  following_ = false;
 }
 
 }  // namespace coolsel::gui

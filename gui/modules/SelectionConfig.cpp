@@ -360,4 +360,15 @@ void SelectionWindowBase::ShowFanCoilDesign(const FanCoilProperty& d) {
   if (const int fin = MaterialByDensity(g.DensityLam); fin >= 0) f.FinMaterial->setCurrentIndex(fin);
 }
 
+void SelectionWindowBase::ConnectConfigActions(const ConfigActions& a) {
+  const CoilConfigFields& f = config_;
+  connect(f.List, &QComboBox::activated, this, a.choose);
+  const std::pair<QPushButton*, const std::function<void()>*> buttons[] = {
+      {f.Calc, &a.calc},
+      {f.Save, &a.save},
+      {f.PrintWorking, &a.printWorking},
+      {f.PrintCustomer, &a.printCustomer}};
+  for (auto [button, run] : buttons) connect(button, &QPushButton::clicked, this, *run);
+}
+
 }  // namespace coolsel::gui

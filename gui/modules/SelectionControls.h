@@ -84,10 +84,10 @@ void DrawVUnit(QPainter& p, const QRect& r);
 // the two items of its type check list; each panel's hidden box holds its state.
 template <template <class> class P>
 struct TypePanelsOf {
-  P<PicturePanel> Flat;
-  P<PicturePanel> V;
-  P<QCheckBox> FlatBox;
-  P<QCheckBox> VBox;
+  P<PicturePanel> Flat{};
+  P<PicturePanel> V{};
+  P<QCheckBox> FlatBox{};
+  P<QCheckBox> VBox{};
 };
 using TypePanels = TypePanelsOf<Control>;
 using TypePanelNames = TypePanelsOf<Slot>;

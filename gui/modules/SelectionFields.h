@@ -63,6 +63,12 @@ struct SelectionModule : ModuleCatalogues {
     if (CurrentIndex >= 0 && CurrentIndex < int(List.size())) return &List[std::size_t(CurrentIndex)];
     return &CurrentOwn;
   }
+  // A design of its own configured (built from the configuration tab).
+  void ConfigureOwn(DesignT d) {
+    CurrentOwn = std::move(d);
+    CurrentIndex = -1;
+    HasCurrent = true;
+  }
   // A replaced list takes no configured design with it, and no run.
   void ReplaceList(std::vector<DesignT> list) {
     if (HasCurrent && CurrentIndex >= 0) {
@@ -75,6 +81,20 @@ struct SelectionModule : ModuleCatalogues {
     RunGeneration = -1;
   }
 };
+
+// What every family's list entry keeps when the configured design replaces it (the configuration
+// tab does not show it): the picture, availability, catalogue area and the reserved fields the
+// families share; each family keeps its own besides.
+template <class Design>
+void KeepCatalogueFields(Design& d, const Design& old) {
+  d.Imagelink = old.Imagelink;
+  d.aktual = old.aktual;
+  d.AREA = old.AREA;
+  d.c3 = old.c3, d.c4 = old.c4, d.c5 = old.c5;
+  d.i2 = old.i2, d.i3 = old.i3;
+  d.s2 = old.s2, d.s3 = old.s3, d.s4 = old.s4, d.s5 = old.s5;
+  d.bool1 = old.bool1, d.bool2 = old.bool2, d.bool3 = old.bool3;
+}
 
 // The items of the type list (flat, V-shaped) and of the supply list every family filters by.
 inline QStringList TypeItems() { return {QStringLiteral("Плоский"), QStringLiteral("V-образный")}; }
@@ -101,21 +121,21 @@ struct ConditionDefaults {
 // beside it). The quantities are in the order inlet, outlet, flow, duty.
 template <template <class> class P>
 struct ConditionFieldsOf {
-  P<QLabel> AmbientLabel;
-  P<QLabel> TAirLabel;
-  P<QLabel> HeightLabel;
-  P<QLabel> HumidityLabel;
-  P<QLineEdit> TAir;
-  P<QLineEdit> Height;
-  P<QLineEdit> Humidity;
-  P<QGridLayout> ambient;
-  P<QGroupBox> LiquidBox;
-  P<QComboBox> Liquid;
-  P<QLabel> PercentLabel;
-  P<QLineEdit> Percent;
-  std::array<P<QLabel>, 4> Labels;
-  std::array<P<QLineEdit>, 4> Fields;
-  std::array<P<QRadioButton>, 4> Derived;
+  P<QLabel> AmbientLabel{};
+  P<QLabel> TAirLabel{};
+  P<QLabel> HeightLabel{};
+  P<QLabel> HumidityLabel{};
+  P<QLineEdit> TAir{};
+  P<QLineEdit> Height{};
+  P<QLineEdit> Humidity{};
+  P<QGridLayout> ambient{};
+  P<QGroupBox> LiquidBox{};
+  P<QComboBox> Liquid{};
+  P<QLabel> PercentLabel{};
+  P<QLineEdit> Percent{};
+  std::array<P<QLabel>, 4> Labels{};
+  std::array<P<QLineEdit>, 4> Fields{};
+  std::array<P<QRadioButton>, 4> Derived{};
 };
 using ConditionFields = ConditionFieldsOf<Control>;
 using ConditionNames = ConditionFieldsOf<Slot>;
@@ -127,15 +147,15 @@ void Bind(const ConditionFields& f, const ConditionNames& n);
 // distance.
 template <template <class> class P>
 struct FilterFieldsOf {
-  P<QCheckBox> MinPrice;
-  P<QLineEdit> MinPercent;
-  P<QLineEdit> MaxPercent;
-  P<RadioGroup> Range;
-  P<RadioGroup> Delivery;
-  P<QLineEdit> DP;
-  P<QLineEdit> Distance;
-  P<QLineEdit> NoiseMax;
-  P<QVBoxLayout> layout;  // all of them, for the conditions box
+  P<QCheckBox> MinPrice{};
+  P<QLineEdit> MinPercent{};
+  P<QLineEdit> MaxPercent{};
+  P<RadioGroup> Range{};
+  P<RadioGroup> Delivery{};
+  P<QLineEdit> DP{};
+  P<QLineEdit> Distance{};
+  P<QLineEdit> NoiseMax{};
+  P<QVBoxLayout> layout{};  // all of them, for the conditions box
 };
 using FilterFields = FilterFieldsOf<Control>;
 using FilterNames = FilterFieldsOf<Slot>;
@@ -170,62 +190,62 @@ struct CoilConfigDefaults {
 // own rows to `data` and `results` and places the three columns.
 template <template <class> class P>
 struct CoilConfigFieldsOf {
-  P<QLineEdit> CoilCount;
-  P<QLineEdit> Dnar;
-  P<QLineEdit> WallThick;
-  P<QLineEdit> Ntube;
-  P<QLineEdit> InCount;
-  P<QLineEdit> Nrows;
-  P<QLineEdit> FinLength;
-  P<QLineEdit> Sd;
-  P<QLineEdit> Sf;
-  P<RadioGroup> Arrangement;
-  P<QComboBox> TubeMaterial;
-  P<QComboBox> FinMaterial;
-  P<QLineEdit> FinStep;
-  P<QLineEdit> FinThick;
-  P<QComboBox> LamelType;
-  P<QLineEdit> CollDiam;
-  P<QLineEdit> NozzleDiam;
-  P<QLineEdit> Inlets;
-  P<RadioGroup> AirFlowType;
-  P<QLineEdit> AirFlow;
-  P<QComboBox> Fan;
-  P<QLineEdit> FanCount;
-  P<QWidget> FanCountBox;
-  P<QLineEdit> Price;
-  P<QLineEdit> MassFanCoil;
-  P<QLineEdit> MassFull;
-  P<QLineEdit> Noise;
-  P<QLineEdit> Dimensions;
-  P<QLineEdit> Connections;
-  P<QLineEdit> Power;
-  P<QLineEdit> Volume;
-  P<QLineEdit> Surface;
-  P<QComboBox> List;
-  P<QPushButton> Calc;
-  P<QPushButton> Save;
-  P<QPushButton> PrintWorking;
-  P<QPushButton> PrintCustomer;
-  P<QLineEdit> Capacity;
-  P<QLineEdit> TLiqOut;
-  P<QLineEdit> TAirOut;
-  P<QLineEdit> DpLiq;
-  P<QLineEdit> DpHead;
-  P<QLineEdit> DpAir;
-  P<QLineEdit> Reynolds;
-  P<QLineEdit> Pressure;
-  P<QLineEdit> Density;
-  P<QLineEdit> HeatCapacity;
-  P<QLineEdit> DinVisc;
-  P<QLineEdit> ThermoCond;
-  P<QGridLayout> geometry;  // first column
-  P<QGridLayout> air;       // second column: air flow, fans and `data`
-  P<QGroupBox> data;        // "Данные не влияющие на расчет"
-  P<QGridLayout> dataGrid;
-  P<QGroupBox> results;  // "Результаты расчета"
-  P<QGridLayout> resultGrid;
-  P<QVBoxLayout> actions;  // third column: list, buttons, results
+  P<QLineEdit> CoilCount{};
+  P<QLineEdit> Dnar{};
+  P<QLineEdit> WallThick{};
+  P<QLineEdit> Ntube{};
+  P<QLineEdit> InCount{};
+  P<QLineEdit> Nrows{};
+  P<QLineEdit> FinLength{};
+  P<QLineEdit> Sd{};
+  P<QLineEdit> Sf{};
+  P<RadioGroup> Arrangement{};
+  P<QComboBox> TubeMaterial{};
+  P<QComboBox> FinMaterial{};
+  P<QLineEdit> FinStep{};
+  P<QLineEdit> FinThick{};
+  P<QComboBox> LamelType{};
+  P<QLineEdit> CollDiam{};
+  P<QLineEdit> NozzleDiam{};
+  P<QLineEdit> Inlets{};
+  P<RadioGroup> AirFlowType{};
+  P<QLineEdit> AirFlow{};
+  P<QComboBox> Fan{};
+  P<QLineEdit> FanCount{};
+  P<QWidget> FanCountBox{};
+  P<QLineEdit> Price{};
+  P<QLineEdit> MassFanCoil{};
+  P<QLineEdit> MassFull{};
+  P<QLineEdit> Noise{};
+  P<QLineEdit> Dimensions{};
+  P<QLineEdit> Connections{};
+  P<QLineEdit> Power{};
+  P<QLineEdit> Volume{};
+  P<QLineEdit> Surface{};
+  P<QComboBox> List{};
+  P<QPushButton> Calc{};
+  P<QPushButton> Save{};
+  P<QPushButton> PrintWorking{};
+  P<QPushButton> PrintCustomer{};
+  P<QLineEdit> Capacity{};
+  P<QLineEdit> TLiqOut{};
+  P<QLineEdit> TAirOut{};
+  P<QLineEdit> DpLiq{};
+  P<QLineEdit> DpHead{};
+  P<QLineEdit> DpAir{};
+  P<QLineEdit> Reynolds{};
+  P<QLineEdit> Pressure{};
+  P<QLineEdit> Density{};
+  P<QLineEdit> HeatCapacity{};
+  P<QLineEdit> DinVisc{};
+  P<QLineEdit> ThermoCond{};
+  P<QGridLayout> geometry{};  // first column
+  P<QGridLayout> air{};       // second column: air flow, fans and `data`
+  P<QGroupBox> data{};        // "Данные не влияющие на расчет"
+  P<QGridLayout> dataGrid{};
+  P<QGroupBox> results{};  // "Результаты расчета"
+  P<QGridLayout> resultGrid{};
+  P<QVBoxLayout> actions{};  // third column: list, buttons, results
 };
 using CoilConfigFields = CoilConfigFieldsOf<Control>;
 using CoilConfigNames = CoilConfigFieldsOf<Slot>;

@@ -27,6 +27,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QStyleOptionHeader>
 #include <QTableWidget>
@@ -113,6 +114,24 @@ SelectionWindowBase::SelectionWindowBase(AppContext& app, QWidget* parent) : QMa
 }
 
 
+void SelectionWindowBase::ShowRatedResult(TTechar table, StandardFamily family, const StandardRating& standard,
+                                          const QString& folder, const std::string& link, const QString& fallback) {
+  AppendStandardTechLines(table, family, standard, DecimalSep());
+  FillTechTable(table, table.len());
+  ShowDrawing(link.empty() ? QString() : app_.path(folder + Q(link)), fallback);
+}
+
+void SelectionWindowBase::BuildFamily(const QString& name, QWidget*& select, const QString& selectTitle,
+                                      QWidget*& config, const QString& configTitle) {
+  setObjectName(name);
+  select = new QWidget(this);
+  BuildSelectionPage();
+  config = new QWidget(this);
+  BuildConfigPage();
+  PlacePages(select, selectTitle, config, configTitle);
+  BuildFamilyMenus();
+}
+
 void SelectionWindowBase::PlacePages(QWidget* select, const QString& selectTitle, QWidget* config,
                                      const QString& configTitle, QWidget* extra, const QString& extraTitle) {
   PageControl->addTab(select, selectTitle);
@@ -145,12 +164,19 @@ void SelectionWindowBase::BuildEditMenu(const QString& title, std::optional<QStr
   if (fans) EditFuns = NEdit->addAction(*fans, this, [this] { OpenWindow(QStringLiteral("fans"), fans_); });
 }
 
-void SelectionWindowBase::FillAmbientCaptions(const TLanguageTable& t, QLabel* title, QLabel* tair, QLabel* height,
-                                              QLabel* humidity) {
-  title->setText(Q(t.AmbientConditions));
-  tair->setText(Q(t.TAir_C));
-  height->setText(Q(t.Altitude_km));
-  humidity->setText(Q(t.Humidity_pct));
+void SelectionWindowBase::FillFamilyCaptions(const TLanguageTable& t, const std::string& title, QAction* listEntry,
+                                             const std::string& listCaption, const std::array<QLabel*, 4>& ambient) {
+  setWindowTitle(Q(title));
+  FillMenuCaptions(t);
+  listEntry->setText(Q(listCaption));
+  const std::string* texts[] = {&t.AmbientConditions, &t.TAir_C, &t.Altitude_km, &t.Humidity_pct};
+  for (std::size_t i = 0; i < ambient.size(); ++i) ambient[i]->setText(Q(*texts[i]));
+  choose_->setText(Q(t.Select));
+}
+
+void SelectionWindowBase::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!event->spontaneous()) Showing();  // coming back from minimised is not a showing
 }
 
 void SelectionWindowBase::FinishBuilding(const QString& startList, QSize size) {

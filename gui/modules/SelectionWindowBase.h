@@ -27,8 +27,10 @@
 #include <atomic>
 #include <climits>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 #include "engines/FanCatalogue.h"
 #include "engines/FanCoil.h"
@@ -38,6 +40,7 @@
 #include "gui/shell/WindowRegistry.h"
 #include "modules/SelectionCommon.h"
 #include "modules/SelectionSkeleton.h"
+#include "modules/StandardRatings.h"
 #include "numerics/BinaryIO.h"
 #include "numerics/Lang.h"
 #include "numerics/UnitUtil.h"
@@ -147,8 +150,23 @@ class SelectionWindowBase : public QMainWindow {
   // A condition or filter field: every change runs ChangeInputs, and with `runsChangeOnLeave`
   // leaving it does too.
   QLineEdit* ConditionEdit(const QString& text, bool runsChangeOnLeave = false);
+  // Number fields read into the conditions: each field's number (0 for text that is not one)
+  // times `times`, divided by `by`.
+  struct NumberField {
+    double* value;
+    const QLineEdit* field;
+    double times = 1, by = 1;
+  };
+  static void ReadNumbers(std::initializer_list<NumberField> fields) {
+    for (const NumberField& f : fields) *f.value = Num(f.field->text()) * f.times / f.by;
+  }
   // The default text of a field with a decimal fraction, in the locale's separator.
   static QString Dec(const char* text);
+
+  // A showing (not a return from minimised) runs Showing: the family reads its catalogues afresh
+  // and puts its conditions in order.
+  void showEvent(QShowEvent* event) override;
+  virtual void Showing() {}
 
   // Shows the result of grid row `row` (0-based): technical table and drawing.
   virtual void ShowResult(int row) = 0;
@@ -158,6 +176,10 @@ class SelectionWindowBase : public QMainWindow {
   void FillTechTable(const TTechar& table, int rows);
   // Points the drawing tab at `path`, or at `fallback` when `path` is empty.
   void ShowDrawing(const QString& path, const QString& fallback);
+  // A result shown: its technical table with the design at the standard conditions below the
+  // table's own lines, and its drawing `link` (below `folder` of the data folder; none: `fallback`).
+  void ShowRatedResult(TTechar table, StandardFamily family, const StandardRating& standard, const QString& folder,
+                       const std::string& link, const QString& fallback);
   // The technical grid's lines as it shows them (below its heading row), for printing.
   TTechar ShownTechTable() const;
   // Column widths of the result grid kept in their first proportions on resize.
@@ -185,6 +207,14 @@ class SelectionWindowBase : public QMainWindow {
   // and `extra` if any; the window and every page in the form's colour.
   void PlacePages(QWidget* select, const QString& selectTitle, QWidget* config, const QString& configTitle,
                   QWidget* extra = nullptr, const QString& extraTitle = {});
+  // The family's window built in this order: named `name`, its selection page made (`select`) and
+  // filled (BuildSelectionPage), its configuration page likewise, both placed first under their
+  // titles, then its menus.
+  void BuildFamily(const QString& name, QWidget*& select, const QString& selectTitle, QWidget*& config,
+                   const QString& configTitle);
+  virtual void BuildSelectionPage() {}
+  virtual void BuildConfigPage() {}
+  virtual void BuildFamilyMenus() {}
 
   // The family's list files: the dialogs' folder (below the data folder), the open and save
   // filters, the suffix a saved name gets when it has none, and the list read from or written to
@@ -202,16 +232,20 @@ class SelectionWindowBase : public QMainWindow {
   // editors where the family has them (a caption, maybe empty, for each it has).
   void BuildEditMenu(const QString& title, std::optional<QString> liquids, std::optional<QString> fans);
   QPointer<QWidget> liquids_, fans_, editor_;
-  // The captions of the conditions' air rows from a language table.
-  void FillAmbientCaptions(const TLanguageTable& t, QLabel* title, QLabel* tair, QLabel* height, QLabel* humidity);
   // The end of a family's construction: the start list opened (`startList`, below the data
   // folder), every check list ticked, the input state shown and the window sized; from here on a
   // change of the conditions runs ChangeInputs.
   void FinishBuilding(const QString& startList, QSize size);
   // True while the family builds its window (ChangeInputs waits for the end).
   bool building_ = true;
+  // True while FollowInputs runs.
+  bool following_ = false;
   // The captions of the file and edit menus and of "Печать" from a language table.
   void FillMenuCaptions(const TLanguageTable& t);
+  // What every family takes from a language table: the window's title, the menus with the list
+  // editor's entry, the air rows (title, temperature, altitude, humidity) and "Подбор".
+  void FillFamilyCaptions(const TLanguageTable& t, const std::string& title, QAction* listEntry,
+                          const std::string& listCaption, const std::array<QLabel*, 4>& ambient);
   // The "Язык (Language)" menu: "Русский" and "English" run SetLanguage.
   void BuildLanguageMenu();
 
@@ -254,7 +288,8 @@ class SelectionWindowBase : public QMainWindow {
   // Check lists side by side, each under its title.
   QGridLayout* CheckListColumns(QWidget* tab, const std::vector<std::pair<const char*, CheckListBox*>>& lists);
   // The filters all families read the same way, from their fields (an empty value for a field
-  // that is not a number), with the required duty of `duty` and the ticked supplies of `supply`.
+  // that is not a number), with the required duty of `duty` and the ticked supplies of `supply`;
+  // for a family with the two type panels the ticked types and the short delivery as well.
   template <class Filters>
   void ReadCommonFilters(Filters& f, const QLineEdit* duty, const CheckListBox* supply) const {
     f.DP = NumOpt(filters_.DP->text());
@@ -268,6 +303,16 @@ class SelectionWindowBase : public QMainWindow {
       if (supply->checked(i)) f.Supplies.push_back(supply->item(i)->text().toStdString());
     f.RangeOnly = filters_.Range->itemIndex() == 1;
     f.MinPrice = filters_.MinPrice->isChecked();
+    if constexpr (requires { f.VShaped; }) {
+      f.Flat = typeList_->checked(0);
+      f.VShaped = typeList_->checked(1);
+      f.ShortDelivery = filters_.Delivery->itemIndex() == 0;
+    }
+  }
+  // The ticks of a check list into a record's flags, item by item.
+  template <std::size_t N>
+  static void ReadChecks(std::array<bool, N>& flags, const CheckListBox* list) {
+    for (std::size_t i = 0; i < N; ++i) flags[i] = list->checked(int(i));
   }
   // The air and liquid conditions as the tab shows them: the air, altitude, humidity and liquid
   // inlet into `in`; the outlet, the flow (m³/h to m³/s) and, where given, the duty (kW to W) into
@@ -275,6 +320,28 @@ class SelectionWindowBase : public QMainWindow {
   void ReadLiquidConditions(LiquidCoilConditions& in, double& tout, double& flow, double* duty) const;
   // The concentration as typed; a changed one clears what the liquid had worked out.
   void ReadConcentration(LiquidCoilConditions& in, TLiquid& liquid) const;
+  // A liquid family's conditions record from the tab: the air and liquid conditions (the flow
+  // into `flow`), the block and header sizes (false, with the message, when one is not a number)
+  // and the concentration.
+  template <class Inputs>
+  bool ReadLiquidFamilyInputs(Inputs& in, double& flow, Geometry& block) {
+    ReadLiquidConditions(in, in.TLiqOut, flow, &in.Duty);
+    if (!ReadCoilBlock(block, in.CollDiam, in.NozzleDiam, in.Inlets)) return false;
+    ReadConcentration(in, in.Liquid);
+    return true;
+  }
+  // What "Подбор" reads before its checks: the required duty in kW, the conditions (the duty in W
+  // too where `duty` is given) and the concentration as typed.
+  template <class Inputs>
+  void ReadMainLiquidInputs(Inputs& in, double& flow, double* duty) const {
+    in.DutykW = Num(conditions_.Fields[3]->text());
+    ReadLiquidConditions(in, in.TLiqOut, flow, duty);
+    in.Concentration = Num(conditions_.Percent->text());
+  }
+  // The conditions followed: the input state shown, the fields read and, when they hold numbers,
+  // `follow` run. What `follow` writes into the fields comes back through their change handlers
+  // and is let pass.
+  void FollowInputs(const std::function<void()>& follow);
   // The quantity derived from the other three, and its field.
   LiquidDerived Derived() const;
   QLineEdit* DerivedField(LiquidDerived which) const { return conditions_.Fields[std::size_t(which)]; }
@@ -285,6 +352,18 @@ class SelectionWindowBase : public QMainWindow {
   virtual bool ReadInputData() = 0;
   // "Подбор".
   virtual void chooseClick() = 0;
+  // What "Подбор" reads before its checks (a liquid family).
+  virtual void ReadMainInputs() {}
+  // "Подбор" of a liquid family: unless a run goes on, the main inputs read, the checks
+  // `check(inputs, derived, liquid, sep)` shown, and when they pass the selection started with
+  // `filters()` (StartSelection).
+  template <class Module, class Check, class FiltersFn, class RunFn, class RowsFn>
+  void ChooseLiquidFamily(Module& m, Check check, FiltersFn filters, RunFn run, RowsFn rows) {
+    if (Running()) return;
+    ReadMainInputs();
+    if (!PassesChecks(check(m.Inputs, Derived(), m.Inputs.Liquid, DecimalSep()))) return;
+    StartSelection(m, filters(), run, rows);
+  }
   // Its frame: on the left the conditions and filters (BuildConditions, BuildFilters, then the
   // family's `extra` filters and its check `lists`) in a box that a run locks, `choose`
   // ("Подбор") with "Стоп" and the progress bar, `leftWidth` pixels wide; on the right PanelsBox
@@ -325,6 +404,10 @@ class SelectionWindowBase : public QMainWindow {
   // Makes PanelsBox with the two type panels side by side, both chosen, standing for the two items
   // of `types` and shown in the input state only; a click on a panel runs TypePanelClick.
   TypePanels BuildTypePanels(QWidget* tab, CheckListBox* types, const TypePanelNames& names = {});
+  // The end of a selection page with the two type panels: "Подбор" (named by `choose`), the panels
+  // standing for the items of `types`, and the frame around the conditions and `lists`.
+  void FinishTypePanelPage(QWidget* tab, QLayout* lists, CheckListBox* types, const TypePanelNames& panels,
+                           QPushButton** choose, int leftWidth);
   // One check list of the selection tab: its title, its items (all ticked), the member that names
   // it, and what a click on it runs (none: ChangeInputs).
   struct CheckListRow {
@@ -349,6 +432,13 @@ class SelectionWindowBase : public QMainWindow {
   // Read-only fields made from `rows`, named, and placed with their captions (labels of
   // `captions`) under what `grid` holds.
   void AddResultRows(QGridLayout* grid, QWidget* captions, const std::vector<ResultRow>& rows);
+  // What the configuration tab's list and buttons run: an entry chosen in the list, "Расчет",
+  // "Сохранить" and the working and customer sheets.
+  struct ConfigActions {
+    std::function<void(int)> choose;
+    std::function<void()> calc, save, printWorking, printCustomer;
+  };
+  void ConnectConfigActions(const ConfigActions& a);
   CoilConfigFields BuildCoilConfig(QWidget* tab, const CoilConfigDefaults& d, const CoilConfigNames& names = {});
   // The block, header sizes and inlets as the tab shows them; false (and the conversion message)
   // when a header size or the inlets are not numbers.
@@ -379,6 +469,16 @@ class SelectionWindowBase : public QMainWindow {
     c.Connections = f.Connections->text().toStdString();
     return true;
   }
+  // "Расчет" of a liquid family after its design was built: `rate(design, inputs, liquid, derived,
+  // power, sep)` with the input power typed on the tab, the rated air flow shown (m³/h) and the
+  // model's messages; the rating.
+  template <class Module, class RateFn>
+  auto RateLiquidDesign(Module& m, RateFn rate) {
+    const auto r = rate(*m.Current(), m.Inputs, m.Inputs.Liquid, Derived(), Num(config_.Power->text()), DecimalSep());
+    config_.AirFlow->setText(Fixed(r.AirFlow * 3600, 0));
+    FlushMessages(r.Messages);
+    return r;
+  }
   // After a single rating: the capacity and the liquid outlet in the result fields (the capacity
   // with `outletDigits` decimals when the outlet is derived, else 1), and the derived quantity's
   // rated value in its field, whose change handler puts the balance with the required duty back
@@ -408,6 +508,17 @@ class SelectionWindowBase : public QMainWindow {
   }
 
   // --- The list ---
+  // Entry `k` of the list chosen on the configuration tab: it becomes the configured design, named
+  // in the list's hint. A copy of it for the fields (they may write into the entry); none for an
+  // index outside the list.
+  template <class Module>
+  auto ChooseListEntry(Module& m, int k) -> std::optional<std::decay_t<decltype(m.List[0])>> {
+    if (k < 0 || k >= int(m.List.size())) return std::nullopt;
+    config_.List->setToolTip(config_.List->itemText(k));
+    m.CurrentIndex = k;
+    m.HasCurrent = true;
+    return m.List[std::size_t(k)];
+  }
   template <class Module>
   void FillListCombo(Module& m) {
     config_.List->clear();
@@ -548,6 +659,38 @@ class SelectionWindowBase : public QMainWindow {
       t.LiquidName = l->Name;
       t.Solution = l->atribute == kLiqSolution;
     }
+  }
+  // What the sheets print besides the design: the conditions, the configuration fields as they
+  // stand, the number format and, for a liquid family, the derived quantity and the liquid as its
+  // combo names it.
+  template <class Sheet, class Module>
+  void FillSheetTexts(Sheet& data, const Module& m) const {
+    data.Inputs = m.Inputs;
+    if constexpr (requires { data.Derived; }) {
+      data.Derived = Derived();
+      data.LiquidName = liquidCombo_->currentText().toStdString();
+      const liq* l = ChosenLiquid();
+      data.Solution = l && l->atribute == kLiqSolution;
+    }
+    data.NoiseText = config_.Noise->text().toStdString();
+    data.DimensionsText = config_.Dimensions->text().toStdString();
+    data.TotalMassText = config_.MassFull->text().toStdString();
+    data.ConnectionsText = config_.Connections->text().toStdString();
+    data.Sep = DecimalSep();
+  }
+  // A liquid family's result: the design grid row `row` shows, its technical table `table(design,
+  // texts)` (the condition texts as typed) with its rating at the standard conditions below and
+  // its drawing (ShowRatedResult), then what the liquid had to say.
+  template <class Texts, class Module, class TableFn, class StandardFn>
+  void ShowLiquidResult(Module& m, int row, TableFn table, StandardFn standard, StandardFamily family,
+                        const QString& folder, const QString& fallback) {
+    auto* d = ResultDesign(m, row);
+    if (!d) return;
+    Texts texts;
+    FillTableTexts(texts, conditions_.Height, conditions_.Humidity);
+    const TTechar t = table(*d, texts);
+    ShowRatedResult(t, family, standard(*d), folder, d->DrawingLink, fallback);
+    FlushMessages();
   }
   // The grid's rows, the proposed row chosen, the results shown.
   template <class Rows>

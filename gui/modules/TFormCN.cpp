@@ -52,15 +52,9 @@ QLabel* LabelBeside(QGridLayout* grid, QWidget* field) {
 // its drawing, picture, availability, catalogue area and volume, the reserved fields and the
 // file's bytes.
 CondProperty KeepUnshownFields(CondProperty d, const CondProperty& old) {
+  KeepCatalogueFields(d, old);
   d.DrawingLink = old.DrawingLink;
-  d.Imagelink = old.Imagelink;
-  d.aktual = old.aktual;
-  d.AREA = old.AREA;
   d.IV = old.IV;
-  d.c3 = old.c3, d.c4 = old.c4, d.c5 = old.c5;
-  d.i2 = old.i2, d.i3 = old.i3;
-  d.s2 = old.s2, d.s3 = old.s3, d.s4 = old.s4, d.s5 = old.s5;
-  d.bool1 = old.bool1, d.bool2 = old.bool2, d.bool3 = old.bool3;
   d.ListImage = old.ListImage;
   return d;
 }
@@ -72,19 +66,13 @@ CNModuleState& CNModule() { return SharedModule<CNModuleState>(); }
 // --- Creation ---
 
 TFormCN::TFormCN(AppContext& app, QWidget* parent) : SelectionWindowBase(app, parent) {
-  setObjectName(QStringLiteral("FormCN"));
-  BuildSelectionTab();
-  BuildConfigTab();
-  PlacePages(TabSelect, QStringLiteral("Подбор сухого охладителя"), TabConfig, QStringLiteral("Конфигурирование сухого охладителя"));
-  BuildMenus();
+  BuildFamily(QStringLiteral("FormCN"), TabSelect, QStringLiteral("Подбор сухого охладителя"), TabConfig, QStringLiteral("Конфигурирование сухого охладителя"));
   CNModuleState& m = CNModule();
   UseCatalogues(m, m.NoLiquid, m.CNFan, nullptr, nullptr, nullptr, ComboBoxFan);
 
-  PanelOCA->setOn(true);
-  PanelVDC->setOn(true);
 
   UseListFiles({kListFolder, kListFilter, kListFilter, QString::fromLatin1(kCNListExtension),
-                [this](const QString& path) { OpenCNList(path); },
+                [this](const QString& path) { OpenList(CNModule(), path, ReadCNListFile); },
                 [](const std::string& path, std::string& error) { return WriteCNListFile(path, CNModule().List, error); }});
   Label5->setText(QStringLiteral("Т. воздуха,°C"));
   FillCaptions();
@@ -93,8 +81,7 @@ TFormCN::TFormCN(AppContext& app, QWidget* parent) : SelectionWindowBase(app, pa
 
 TFormCN::~TFormCN() { StopRunAndWait(); }
 
-void TFormCN::BuildSelectionTab() {
-  TabSelect = new QWidget(this);
+void TFormCN::BuildSelectionPage() {
   // The air, as in every coil window.
   AmbientConditionsLabel = Caption(QString(), TabSelect);
   QFont bold = AmbientConditionsLabel->font();
@@ -177,13 +164,10 @@ void TFormCN::BuildSelectionTab() {
       BuildCheckLists(TabSelect, {{"Типы", TypeItems(), &CheckListBoxTypes, [this] { CheckListBoxTypesClickCheck(); }},
                                   {"Полюсность", poles, &CheckListBoxPoles},
                                   {"Напряжение/фазность/частота", SupplyItems(), &CheckListBoxVoltage}});
-  choose = new QPushButton(TabSelect);
-  BuildTypePanels(TabSelect, CheckListBoxTypes, {&PanelOCA, &PanelVDC, &CheckboxOCA, &CheckBoxVDC});
-  BuildSelectionFrame(TabSelect, nullptr, lists, choose, 470);
+  FinishTypePanelPage(TabSelect, lists, CheckListBoxTypes, {&PanelOCA, &PanelVDC, &CheckboxOCA, &CheckBoxVDC}, &choose, 470);
 }
 
-void TFormCN::BuildConfigTab() {
-  TabConfig = new QWidget(this);
+void TFormCN::BuildConfigPage() {
   const CoilConfigFields f =
       BuildCoilConfig(TabConfig, {"1", "9.525", "0.34", "44", "44", "4", "2500", "19", "25", 1, "2.4", "0.15", 0, "80", "80", "1", "33350", "Список конденсаторов", "Конденсаторы"},
                       {.CoilCount = &EditCoilCount, .Dnar = &EditDouter, .WallThick = &EditWallTick, .Ntube = &EditNtube, .InCount = &EditInCount, .Nrows = &EditNrows, .FinLength = &EditFinLength, .Sd = &EditStepDeep, .Sf = &EditStepFront, .Arrangement = &RadioGroupConfig, .TubeMaterial = &CBXTubeMaterial, .FinMaterial = &CBXLamelMaterial, .FinStep = &EditFinStep, .FinThick = &EditThicknessLam, .LamelType = &CBXLamelType, .CollDiam = &EditInCollDiam, .NozzleDiam = &EditInletDiam, .Inlets = &EditInletNumbers, .AirFlowType = &RadioGroupAirFlowType, .AirFlow = &EditAirFlow, .Fan = &ComboBoxFan, .FanCount = &EditFanCount, .Price = &EditPrice, .MassFanCoil = &EditMassCoilsFans, .MassFull = &EditMassFull, .Noise = &EditNoise, .Dimensions = &EditDimentions, .Connections = &EditConnections, .Power = &EditCoilPower, .Volume = &ResultInletVolume, .Surface = &ResultExtArea, .List = &ComboBoxCondList, .Calc = &ButtonCalculate, .Save = &ButtonSave, .PrintWorking = &ButtonPrintTC, .PrintCustomer = &ButtonPrint, .Capacity = &ResultCapacity, .TLiqOut = &ResultTLiqOut, .TAirOut = &ResultTAirOut, .DpLiq = &ResultLPD, .DpHead = &ResultDPInColl, .DpAir = &ResultDPAir, .Pressure = &EditPressure, .Density = &ResultLiqDensity, .HeatCapacity = &ResultLiqHeatCapacity, .DinVisc = &ResultLiqDynVisc, .ThermoCond = &ResultLiqTermCond});
@@ -192,23 +176,17 @@ void TFormCN::BuildConfigTab() {
   LabelBeside(f.geometry, EditInCollDiam)->setText(QStringLiteral("Диаметр вх. коллектора, мм"));
   LabelBeside(f.geometry, EditInletDiam)->setText(QStringLiteral("Диаметр входа, мм"));
   LabelBeside(f.geometry, EditInletNumbers)->setText(QStringLiteral("Количество входов"));
-  EditOutCollDiam = NumberEdit(QStringLiteral("80"));
-  EditOutletDiam = NumberEdit(QStringLiteral("80"));
-  EditOutletNumber = IntegerEdit(QStringLiteral("1"));
-  EditFinNum = NumberEdit(QStringLiteral("62"));
-  EditFinHeightBefore = NumberEdit(Dec("0.2"));
-  EditFinHeight = NumberEdit(Dec("0.15"));
-  Edittwist = NumberEdit(QStringLiteral("30"));
+  const std::pair<const char*, QWidget*> extra[] = {
+      {"Диаметр вых. коллектора, мм", EditOutCollDiam = NumberEdit(QStringLiteral("80"))},
+      {"Диаметр выхода, мм", EditOutletDiam = NumberEdit(QStringLiteral("80"))},
+      {"Количество выходов", EditOutletNumber = IntegerEdit(QStringLiteral("1"))},
+      {"Число внутренних ребер", EditFinNum = NumberEdit(QStringLiteral("62"))},
+      {"Высота ребра до/после, мм", EditFinHeightBefore = NumberEdit(Dec("0.2"))},
+      {"Высота ребра, мм", EditFinHeight = NumberEdit(Dec("0.15"))},
+      {"Угол закрутки, град", Edittwist = NumberEdit(QStringLiteral("30"))}};
   CheckBoxUseTubeFinning = new QCheckBox(QStringLiteral("Внутреннее оребрение"), TabConfig);
   int r = f.geometry->rowCount();
   f.geometry->setRowStretch(r - 1, 0);
-  const std::pair<const char*, QWidget*> extra[] = {{"Диаметр вых. коллектора, мм", EditOutCollDiam},
-                                                    {"Диаметр выхода, мм", EditOutletDiam},
-                                                    {"Количество выходов", EditOutletNumber},
-                                                    {"Число внутренних ребер", EditFinNum},
-                                                    {"Высота ребра до/после, мм", EditFinHeightBefore},
-                                                    {"Высота ребра, мм", EditFinHeight},
-                                                    {"Угол закрутки, град", Edittwist}};
   for (auto [caption, w] : extra) {
     f.geometry->addWidget(Caption(QString::fromUtf8(caption), TabConfig), r, 0);
     f.geometry->addWidget(w, r++, 1);
@@ -236,14 +214,11 @@ void TFormCN::BuildConfigTab() {
                  {"Теплопроводность газа, Вт/(м*К)", &ResultGasTermoCond}});
   ButtonPrintTC->setEnabled(false);  // both sheets print a rated design
 
-  connect(ComboBoxCondList, &QComboBox::activated, this, [this](int k) { FloodConfig(k); });
-  connect(ButtonCalculate, &QPushButton::clicked, this, [this] { ButtonCalculateClick(); });
-  connect(ButtonSave, &QPushButton::clicked, this, [this] { ButtonSaveClick(); });
-  connect(ButtonPrintTC, &QPushButton::clicked, this, [this] { PrintWorking(); });
-  connect(ButtonPrint, &QPushButton::clicked, this, [this] { PrintCustomer(); });
+  ConnectConfigActions({[this](int k) { FloodConfig(k); }, [this] { ButtonCalculateClick(); }, [this] { ButtonSaveClick(); },
+                        [this] { PrintWorking(); }, [this] { PrintCustomer(); }});
 }
 
-void TFormCN::BuildMenus() {
+void TFormCN::BuildFamilyMenus() {
   BuildFileMenu(QString(), QString(), QString(), QString());
   BuildEditMenu(QString(), std::nullopt, QString());
   NCNList = EditorEntry(NEdit, QString(), QStringLiteral("cnlisteditor"), editor_,
@@ -256,20 +231,14 @@ void TFormCN::BuildMenus() {
 
 void TFormCN::FillCaptions() {
   const TLanguageTable& L = Lang();
-  setWindowTitle(Q(L.Condensers));
-  FillMenuCaptions(L);
-  NCNList->setText(Q(L.CondenserList));
-  FillAmbientCaptions(L, AmbientConditionsLabel, Label5, Label30, Label31);
+  FillFamilyCaptions(L, L.Condensers, NCNList, L.CondenserList, {AmbientConditionsLabel, Label5, Label30, Label31});
   LabelTin->setText(Q(L.TVapIn_C));
   LabelTcond->setText(Q(L.TCond_C));
-  choose->setText(Q(L.Select));
 }
 
 // --- Showing ---
 
-void TFormCN::showEvent(QShowEvent* event) {
-  SelectionWindowBase::showEvent(event);
-  if (event->spontaneous()) return;  // coming back from minimised is not a showing
+void TFormCN::Showing() {
   CNModuleState& m = CNModule();
   m.CurrentRef = TRef();
   // Sorted names, so that the default entry does not depend on the platform's folder order.
@@ -318,17 +287,8 @@ void TFormCN::CBXRefChooseChange() {
 
 bool TFormCN::ReadInputData() {
   CNInputs& in = CNModule().Inputs;
-  in.tAirIn = Num(EditTairin->text());
-  in.tSC = Num(EditTsc->text());
-  in.tVapIn = Num(EditTin->text());
-  in.tCondDew = Num(EditTcond->text());
-  in.massFlow = Num(EditMassFlow->text());
-  in.height = Num(EditHeight->text());
-  in.humidity = Num(EditHumidity->text()) / 100;
-  in.DutykW = Num(EditDuty->text());
+  ReadNumbers({{&in.tAirIn, EditTairin}, {&in.tSC, EditTsc}, {&in.tVapIn, EditTin}, {&in.tCondDew, EditTcond}, {&in.massFlow, EditMassFlow}, {&in.height, EditHeight}, {&in.humidity, EditHumidity, 1, 100}, {&in.DutykW, EditDuty}, {&in.foulingAir, EditAirFouling, 0.0001}, {&in.foulingRef, EditRefFouling, 0.0001}});
   in.duty = in.DutykW * 1000;
-  in.foulingAir = Num(EditAirFouling->text()) * 0.0001;
-  in.foulingRef = Num(EditRefFouling->text()) * 0.0001;
   double outColl = 0, outlet = 0;
   int outlets = 0;
   if (!ReadCoilBlock(in.CNGeom, in.InCollDiam, in.InletDiam, in.InletNumbers)) return false;
@@ -346,30 +306,21 @@ CNDerived TFormCN::Derived() const { return RBDuty->isChecked() ? CNDerived::Dut
 FanCoilProperty* TFormCN::CurrentDesign() { return CNModule().Current(); }
 
 void TFormCN::ChangeInputs() {
-  // The fields written below come back here through their change handlers.
-  if (building_ || changing_) return;
-  changing_ = true;
-  ShowInputState();
-  if (ReadInputData()) {
+  FollowInputs([this] {
     CNModuleState& m = CNModule();
-    if (!m.CurrentRef.Empty()) {  // no refrigerant, no enthalpies
-      CNInputs& in = m.Inputs;
-      EditPcond->setText(General(CNCondPressure(m.CurrentRef, in.tCondDew) / 100000));
-      const CNDerived which = Derived();
-      if (const auto v = CNDeriveAsShown(in, which, m.CurrentRef))
-        (which == CNDerived::MassFlow ? EditMassFlow : EditDuty)->setText(Fixed(*v, which == CNDerived::MassFlow ? 4 : 1));
-    }
-  }
-  changing_ = false;
+    if (m.CurrentRef.Empty()) return;  // no refrigerant, no enthalpies
+    CNInputs& in = m.Inputs;
+    EditPcond->setText(General(CNCondPressure(m.CurrentRef, in.tCondDew) / 100000));
+    const CNDerived which = Derived();
+    if (const auto v = CNDeriveAsShown(in, which, m.CurrentRef))
+      (which == CNDerived::MassFlow ? EditMassFlow : EditDuty)->setText(Fixed(*v, which == CNDerived::MassFlow ? 4 : 1));
+  });
 }
 
 CNFilters TFormCN::ReadFilters() const {
   CNFilters f;
   ReadCommonFilters(f, EditDuty, CheckListBoxVoltage);
-  f.Flat = CheckListBoxTypes->checked(0);
-  f.VShaped = CheckListBoxTypes->checked(1);
-  for (int i = 0; i < 5; ++i) f.Poles[std::size_t(i)] = CheckListBoxPoles->checked(i);
-  f.ShortDelivery = RadioGroupTimeDelivery->itemIndex() == 0;
+  ReadChecks(f.Poles, CheckListBoxPoles);
   return f;
 }
 
@@ -398,23 +349,17 @@ void TFormCN::ShowResult(int row) {
   CNTableTexts texts;
   texts.Height = EditHeight->text().toStdString();
   texts.Humidity = EditHumidity->text().toStdString();
-  TTechar table = CNTechTable(*d, m.Inputs, texts, DecimalSep());
-  // The design at the standard conditions, below the table's own lines.
-  AppendStandardTechLines(table, StandardFamily::Condenser, StandardRatingOf(*d), DecimalSep());
-  FillTechTable(table, table.len());
-  ShowDrawing(d->DrawingLink.empty() ? QString() : app_.path(kCNFolder + Q(d->DrawingLink)),
-              app_.path(QString::fromLatin1(kCNDrawingNone)));
+  const TTechar table = CNTechTable(*d, m.Inputs, texts, DecimalSep());
+  ShowRatedResult(table, StandardFamily::Condenser, StandardRatingOf(*d), kCNFolder, d->DrawingLink,
+                  app_.path(QString::fromLatin1(kCNDrawingNone)));
 }
 
 // --- Configuration ---
 
 void TFormCN::FloodConfig(int k) {
-  CNModuleState& m = CNModule();
-  if (k < 0 || k >= int(m.List.size())) return;
-  ComboBoxCondList->setToolTip(ComboBoxCondList->itemText(k));
-  m.CurrentIndex = k;
-  m.HasCurrent = true;
-  const CondProperty d = m.List[std::size_t(k)];  // the fields below may write into the entry
+  const auto entry = ChooseListEntry(CNModule(), k);
+  if (!entry) return;
+  const CondProperty& d = *entry;
   ShowFanCoilDesign(d);
   EditInCollDiam->setText(General(d.DiamInColl * 1000));
   EditInletDiam->setText(General(d.DiamInlet * 1000));
@@ -442,9 +387,7 @@ bool TFormCN::insertCondenser() {
   fin.FinHeight = EditFinHeight->text().toStdString();
   fin.twist = Edittwist->text().toStdString();
   fin.Use = CheckBoxUseTubeFinning->isChecked();
-  m.CurrentOwn = InsertCondenser(c, m.Inputs, m.CurrentRef, CNFinningText(fin));
-  m.CurrentIndex = -1;
-  m.HasCurrent = true;
+  m.ConfigureOwn(InsertCondenser(c, m.Inputs, m.CurrentRef, CNFinningText(fin)));
   return true;
 }
 
@@ -503,13 +446,8 @@ CNSheetData TFormCN::SheetData() {
   CNModuleState& m = CNModule();
   CNSheetData data;
   data.TechTable = ShownTechTable();
-  data.Inputs = m.Inputs;
+  FillSheetTexts(data, m);
   data.RefName = CBXRefChoose->currentText().toStdString();
-  data.NoiseText = EditNoise->text().toStdString();
-  data.DimensionsText = EditDimentions->text().toStdString();
-  data.TotalMassText = EditMassFull->text().toStdString();
-  data.ConnectionsText = EditConnections->text().toStdString();
-  data.Sep = DecimalSep();
   if (const CondProperty* d = m.Current()) {
     data.Design = *d;
     // Only the customer sheet prints it.
@@ -534,10 +472,6 @@ void TFormCN::PrintDesignSheet(CNSheetKind kind) {
   }
   PrintSheet(this, SheetOf(CNSheetContent, kind, SheetData()), EditCoilCount->font());
 }
-
-// --- List files ---
-
-void TFormCN::OpenCNList(const QString& path) { OpenList(CNModule(), path, ReadCNListFile); }
 
 namespace {
 const bool reg = RegisterWindow(QStringLiteral("cn"), [](AppContext& app) -> QWidget* { return new TFormCN(app); });

@@ -38,10 +38,8 @@ class TFormCN : public SelectionWindowBase {
   void chooseClick() override;
   void CBXRefChooseChange();
   void FloodConfig(int k);
-  bool insertCondenser();
   void ButtonCalculateClick();  // "Расчет"
   void ButtonSaveClick();       // "Сохранить"
-  void OpenCNList(const QString& path);
   void FillCaptions() override;
   CNFilters ReadFilters() const;
   CNDerived Derived() const;
@@ -162,16 +160,17 @@ class TFormCN : public SelectionWindowBase {
   QAction* NCNList;
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  void Showing() override;
   void ShowResult(int row) override;
   FanCoilProperty* CurrentDesign() override;
 
  private:
-  void BuildSelectionTab();
-  void BuildConfigTab();
-  void BuildMenus();
+  // The configured design built from the configuration tab; false when a field is not a number.
+  bool insertCondenser();
+  void BuildSelectionPage() override;
+  void BuildConfigPage() override;
+  void BuildFamilyMenus() override;
   void PrintDesignSheet(CNSheetKind kind);
-  bool changing_ = false;
 };
 
 }  // namespace coolsel::gui

@@ -33,13 +33,11 @@ class TFormDC : public SelectionWindowBase {
   // Handlers.
   void ChangeInputs() override;
   bool ReadInputData() override;
-  void ReadMainInputs();
+  void ReadMainInputs() override;
   void chooseClick() override;
   void FloodConfig(int k);
-  bool insertDryCooler();
   void ButtonCalcSingleClick();
   void ButtonSaveDCClick();
-  void OpenDCList(const QString& path);
   DCFilters ReadFilters() const;
 
   // Selection tab.
@@ -141,14 +139,16 @@ class TFormDC : public SelectionWindowBase {
   QAction* NDCList;
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  void Showing() override;
   void ShowResult(int row) override;
   LiquidCoilProperty* CurrentDesign() override;
 
  private:
-  void BuildSelectionTab();
-  void BuildConfigTab();
-  void BuildMenus();
+  // The configured design built from the configuration tab; false when a field is not a number.
+  bool insertDryCooler();
+  void BuildSelectionPage() override;
+  void BuildConfigPage() override;
+  void BuildFamilyMenus() override;
   // "Печать", "Пром распечатка", "Печать расчета": the sheet behind the print dialog.
   void PrintSheet(DCSheetKind kind);
 };

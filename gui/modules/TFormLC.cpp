@@ -118,14 +118,9 @@ QLabel* Caption(const QString& text, QWidget* parent) { return new QLabel(text, 
 // A list entry replaced by the configured design keeps what the configuration tab does not show:
 // its series, picture, availability, catalogue area, the reserved fields and the file's bytes.
 LiqcoolerProperty KeepUnshownFields(LiqcoolerProperty d, const LiqcoolerProperty& old) {
+  KeepCatalogueFields(d, old);
   d.SeriaDC = old.SeriaDC;
-  d.Imagelink = old.Imagelink;
-  d.aktual = old.aktual;
-  d.AREA = old.AREA;
-  d.c1 = old.c1, d.c2 = old.c2, d.c3 = old.c3, d.c4 = old.c4, d.c5 = old.c5;
-  d.i1 = old.i1, d.i2 = old.i2, d.i3 = old.i3;
-  d.s2 = old.s2, d.s3 = old.s3, d.s4 = old.s4, d.s5 = old.s5;
-  d.bool1 = old.bool1, d.bool2 = old.bool2, d.bool3 = old.bool3;
+  d.c1 = old.c1, d.c2 = old.c2, d.i1 = old.i1;
   d.ListImage = old.ListImage;
   return d;
 }
@@ -146,28 +141,23 @@ LCModuleState& LCModule() { return SharedModule<LCModuleState>(); }
 // --- Creation ---
 
 TFormLC::TFormLC(AppContext& app, QWidget* parent) : SelectionWindowBase(app, parent) {
-  setObjectName(QStringLiteral("FormLC"));
   setWindowTitle(QStringLiteral("Жидкостный воздухоохладитель"));
   openExternal = [](const QString& file, const QString&) { QDesktopServices::openUrl(QUrl::fromLocalFile(file)); };
-  BuildSelectionTab();
-  BuildConfigTab();
-  PlacePages(TabSelect, QStringLiteral("Подбор воздухоохладителя"), TabConfig, QStringLiteral("Конфигурирование воздухоохладителя"));
-  BuildMenus();
+  BuildFamily(QStringLiteral("FormLC"), TabSelect, QStringLiteral("Подбор воздухоохладителя"), TabConfig, QStringLiteral("Конфигурирование воздухоохладителя"));
   LCModuleState& m = LCModule();
   UseCatalogues(m, m.Inputs.Liquid, m.LCFan, LiqChoose, LabelPercentage, EditPercentage, ComboBox1);
 
   for (PicturePanel* p : {PanelPT, PanelZKH, PanelWTN}) p->setOn(true);
 
   UseListFiles({kListFolder, kListFilter, kSaveFilter, QString::fromLatin1(kLCListExtension),
-                [this](const QString& path) { OpenLCList(path); },
+                [this](const QString& path) { OpenList(LCModule(), path, ReadLCListFile); },
                 [](const std::string& path, std::string& error) { return WriteLCListFile(path, LCModule().List, error); }});
   FinishBuilding(QString::fromLatin1(kLCListMain), {1280, 860});
 }
 
 TFormLC::~TFormLC() { StopRunAndWait(); }
 
-void TFormLC::BuildSelectionTab() {
-  TabSelect = new QWidget(this);
+void TFormLC::BuildSelectionPage() {
   const ConditionFields c = BuildConditions(TabSelect, {"20", "0", "10", {"7", "12", "5", "25"}},
                                             {.TAir = &TAir, .Height = &Height, .Humidity = &Humidity, .LiquidBox = &GroupBoxLiqParam, .Liquid = &LiqChoose, .PercentLabel = &LabelPercentage, .Percent = &EditPercentage, .Fields = {&TLiqInlet, &TLiqOut, &VolFlow, &Edit8}, .Derived = {&RadioButton1, &RadioButton2, &RadioButton3, &RadioButton4}});
   auto* ambient = c.ambient;
@@ -220,11 +210,11 @@ void TFormLC::BuildSelectionTab() {
     connect(panel, &PicturePanel::clicked, this, [this, series] { SeriesPanelClick(series); });
     ++series;
   }
+  InputOnly = {PanelPT, PanelZKH, PanelWTN};
   BuildSelectionFrame(TabSelect, fins, lists, choose, 500);
 }
 
-void TFormLC::BuildConfigTab() {
-  TabConfig = new QWidget(this);
+void TFormLC::BuildConfigPage() {
   const CoilConfigFields f = BuildCoilConfig(TabConfig, {"1", "12", "0.4", "14", "7", "6", "1250", "34", "40", 0, "7", "0.2", 1, "25", "25", "1", "6200", "Список фанкойлов", "Драйкулеры"},
                                              {.CoilCount = &Edit13, .Dnar = &Dnar, .WallThick = &WallTick, .Ntube = &Ntube, .InCount = &InCount, .Nrows = &Nrows, .FinLength = &FinLength, .Sd = &Sd, .Sf = &Sf, .Arrangement = &RadioGroup1, .TubeMaterial = &ComboBox2, .FinMaterial = &ComboBox3, .FinStep = &FinStep, .FinThick = &TicknessLam, .LamelType = &LamelTypeCB, .CollDiam = &Edit18, .NozzleDiam = &Edit19, .Inlets = &Edit20, .AirFlowType = &RadioGroup2, .AirFlow = &AirFlow, .Fan = &ComboBox1, .FanCount = &Edit6, .FanCountBox = &UpDownFans, .Price = &Edit12, .MassFanCoil = &Edit14, .MassFull = &Edit15, .Noise = &Edit16, .Dimensions = &Edit17, .Connections = &Edit21, .Power = &Edit7, .Volume = &Edit23, .Surface = &Edit24, .List = &ComboBox4, .Calc = &Button1, .Save = &Button2, .PrintWorking = &ButtonPrintProd, .PrintCustomer = &ButtonPrint, .Capacity = &Result1, .TLiqOut = &Result2, .TAirOut = &Result5, .DpLiq = &Result3, .DpHead = &Edit22, .DpAir = &Result4, .Reynolds = &Edit5, .Pressure = &EditAirPressure, .Density = &Edit1, .HeatCapacity = &Edit2, .DinVisc = &Edit3, .ThermoCond = &Edit4});
   ButtonPrintProd->setEnabled(false);  // both sheets print a rated design
@@ -259,14 +249,11 @@ void TFormLC::BuildConfigTab() {
                  {"Расход воздуха, кг/с", &EditAirMassFlow},
                  {"Влагосодержание, кг/кг", &EditMoistureContent, &LabelMoistureContent}});
 
-  connect(ComboBox4, &QComboBox::activated, this, [this](int k) { FloodConfig(k); });
-  connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-  connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-  connect(ButtonPrintProd, &QPushButton::clicked, this, [this] { PrintWorking(); });
-  connect(ButtonPrint, &QPushButton::clicked, this, [this] { PrintCustomer(); });
+  ConnectConfigActions({[this](int k) { FloodConfig(k); }, [this] { Button1Click(); }, [this] { Button2Click(); },
+                        [this] { PrintWorking(); }, [this] { PrintCustomer(); }});
 }
 
-void TFormLC::BuildMenus() {
+void TFormLC::BuildFamilyMenus() {
   BuildFileMenu(QStringLiteral("Файл"), QStringLiteral("Закрыть"), QStringLiteral("Открыть список"), QStringLiteral("Сохранить список"));
   BuildEditMenu(QStringLiteral("Редактировать"), QStringLiteral("Свойства жидкости"), QStringLiteral("Вентиляторы"));
   NLCList = EditorEntry(NEdit, QStringLiteral("Список воздухоохладителей"), QStringLiteral("lclisteditor"), editor_,
@@ -277,9 +264,7 @@ void TFormLC::BuildMenus() {
 
 // --- Showing ---
 
-void TFormLC::showEvent(QShowEvent* event) {
-  SelectionWindowBase::showEvent(event);
-  if (event->spontaneous()) return;  // coming back from minimised is not a showing
+void TFormLC::Showing() {
   ReloadForShowing(LCGridHeadings(), 150);
   LabelMoistureContent->hide();
   EditMoistureContent->hide();
@@ -291,29 +276,20 @@ void TFormLC::showEvent(QShowEvent* event) {
 
 bool TFormLC::ReadInputData() {
   LCInputs& in = LCModule().Inputs;
-  ReadLiquidConditions(in, in.TLiqOut, in.LiqVolFlow, &in.Duty);
   in.Dfrost = Num(DfrostEdit->text()) / 1000;
-  if (!ReadCoilBlock(in.LCGeom, in.CollDiam, in.NozzleDiam, in.Inlets)) return false;
-  ReadConcentration(in, in.Liquid);
-  return true;
+  return ReadLiquidFamilyInputs(in, in.LiqVolFlow, in.LCGeom);
 }
 
 void TFormLC::ReadMainInputs() {
   LCInputs& in = LCModule().Inputs;
-  in.DutykW = Num(Edit8->text());
-  ReadLiquidConditions(in, in.TLiqOut, in.LiqVolFlow, &in.Duty);
-  in.Concentration = Num(EditPercentage->text());
+  ReadMainLiquidInputs(in, in.LiqVolFlow, &in.Duty);
   in.Dfrost = Num(DfrostEdit->text()) / 1000;
 }
 
 LiquidCoilProperty* TFormLC::CurrentDesign() { return LCModule().CurrentLC(); }
 
 void TFormLC::ChangeInputs() {
-  // The fields written below come back here through their change handlers.
-  if (building_ || changing_) return;
-  changing_ = true;
-  ShowInputState();
-  if (ReadInputData()) {
+  FollowInputs([this] {
     LCInputs& in = LCModule().Inputs;
     if (ChosenLiquid()) {  // no liquid, no balance
       const LCDerived which = Derived();
@@ -321,8 +297,7 @@ void TFormLC::ChangeInputs() {
     }
     if (MinStepbyT->isChecked()) EditMinStep->setText(General(LCMinFinPitch(in.TLiqIn)));
     FlushMessages();
-  }
-  changing_ = false;
+  });
 }
 
 void TFormLC::FinStepStepped(bool minimumChanged) {
@@ -339,8 +314,8 @@ void TFormLC::FinStepStepped(bool minimumChanged) {
 LCFilters TFormLC::ReadFilters() const {
   LCFilters f;
   ReadCommonFilters(f, Edit8, CheckListBox3);
-  for (int i = 0; i < 3; ++i) f.Series[std::size_t(i)] = CheckListBox1->checked(i);
-  for (int i = 0; i < 6; ++i) f.Poles[std::size_t(i)] = CheckListBox2->checked(i);
+  ReadChecks(f.Series, CheckListBox1);
+  ReadChecks(f.Poles, CheckListBox2);
   f.Delivery = static_cast<LCDelivery>(RadioGroupTimeDelivery->itemIndex());
   f.MinStep = NumOpt(EditMinStep->text());
   f.MaxStep = NumOpt(EditMaxStep->text());
@@ -350,32 +325,20 @@ LCFilters TFormLC::ReadFilters() const {
 // --- Selection ---
 
 void TFormLC::chooseClick() {
-  if (Running()) return;
-  LCModuleState& m = LCModule();
-  ReadMainInputs();
-  if (!PassesChecks(LCCheckMainInputs(m.Inputs, Derived(), m.Inputs.Liquid, DecimalSep()))) return;
-  StartSelection(
-      m, ReadFilters(), [](auto&&... a) { return LCRunSelection(a...); }, LCGridRows);
-}
-
-QString TFormLC::DrawingFile(const std::string& link) const {
-  return link.empty() ? QString() : app_.path(kLCFolder + Q(link));
+  ChooseLiquidFamily(
+      LCModule(), [](auto&&... a) { return LCCheckMainInputs(a...); }, [this] { return ReadFilters(); },
+      [](auto&&... a) { return LCRunSelection(a...); }, LCGridRows);
 }
 
 void TFormLC::ShowResult(int row) {
   LCModuleState& m = LCModule();
-  LiqcoolerProperty* d = ResultDesign(m, row);
-  if (!d) return;
-  LCTableTexts texts;
-  FillTableTexts(texts, Height, Humidity);
-  texts.Distance = EditDistanse->text().toStdString();
-  TTechar table = LCTechTable(*d, m.Inputs, m.Inputs.Liquid, texts, ReadFilters(), DecimalSep());
-  // The design at the standard conditions, below the table's own lines.
-  AppendStandardTechLines(table, StandardFamily::Liqcooler, LiqcoolerStandardRating(*d, m.Liquids, DecimalSep()),
-                          DecimalSep());
-  FillTechTable(table, table.len());
-  ShowDrawing(DrawingFile(d->DrawingLink), app_.path(kNoDrawing));
-  FlushMessages();
+  const auto table = [&](LiqcoolerProperty& d, LCTableTexts texts) {
+    texts.Distance = EditDistanse->text().toStdString();
+    return LCTechTable(d, m.Inputs, m.Inputs.Liquid, texts, ReadFilters(), DecimalSep());
+  };
+  ShowLiquidResult<LCTableTexts>(
+      m, row, table, [&](LiqcoolerProperty& d) { return LiqcoolerStandardRating(d, m.Liquids, DecimalSep()); },
+      StandardFamily::Liqcooler, kLCFolder, app_.path(kNoDrawing));
 }
 
 // --- Series panels ---
@@ -419,17 +382,13 @@ bool TFormLC::eventFilter(QObject* watched, QEvent* event) {
 // --- Configuration ---
 
 void TFormLC::FloodConfig(int k) {
-  LCModuleState& m = LCModule();
-  if (k < 0 || k >= int(m.LiqList.size())) return;
-  ComboBox4->setToolTip(ComboBox4->itemText(k));
-  m.CurrentIndex = k;
-  m.HasCurrent = true;
-  const LiqcoolerProperty d = m.LiqList[std::size_t(k)];  // the fields below may write into the entry
-  ShowCoilDesign(d);
-  Edit30->setText(General(d.DefrostPower));
-  Edit27->setText(General(d.DefrostPrice));
-  EditJetDistance->setText(General(d.StreamLenght));
-  EditDrawinglink->setText(Q(d.DrawingLink));
+  const auto d = ChooseListEntry(LCModule(), k);
+  if (!d) return;
+  ShowCoilDesign(*d);
+  Edit30->setText(General(d->DefrostPower));
+  Edit27->setText(General(d->DefrostPrice));
+  EditJetDistance->setText(General(d->StreamLenght));
+  EditDrawinglink->setText(Q(d->DrawingLink));
 }
 
 bool TFormLC::insertLiqCooler() {
@@ -441,9 +400,7 @@ bool TFormLC::insertLiqCooler() {
   c.DefrostPrice = Num(Edit27->text());
   c.StreamLenght = Num(EditJetDistance->text());
   c.DrawingLink = EditDrawinglink->text().toStdString();
-  m.CurrentOwn = InsertLiqCooler(c, m.Inputs);
-  m.CurrentIndex = -1;
-  m.HasCurrent = true;
+  m.ConfigureOwn(InsertLiqCooler(c, m.Inputs));
   return true;
 }
 
@@ -466,11 +423,9 @@ void TFormLC::ButtonShowDrawingClick() {
 void TFormLC::Button1Click() {
   LCModuleState& m = LCModule();
   if (!insertLiqCooler()) return;
+  const SingleCapacity r = RateLiquidDesign(m, [](auto&&... a) { return LCRateConfigured(a...); });
   LiqcoolerProperty& d = *m.CurrentLC();
   const LCDerived which = Derived();
-  const SingleCapacity r = LCRateConfigured(d, m.Inputs, m.Inputs.Liquid, which, Num(Edit7->text()), DecimalSep());
-  AirFlow->setText(Fixed(r.AirFlow * 3600, 0));
-  FlushMessages(r.Messages);
   ButtonPrint->setEnabled(true);
   ButtonPrintProd->setEnabled(true);
   if (!r.Rated) return;
@@ -516,16 +471,7 @@ LCSheetData TFormLC::SheetData() {
   LCModuleState& m = LCModule();
   LCSheetData data;
   data.TechTable = ShownTechTable();
-  data.Inputs = m.Inputs;
-  data.Derived = Derived();
-  const int liquid = LiqChoose->currentIndex();
-  data.LiquidName = LiqChoose->currentText().toStdString();
-  data.Solution = liquid >= 0 && liquid < int(m.Liquids.size()) && m.Liquids[std::size_t(liquid)].atribute == kLiqSolution;
-  data.NoiseText = Edit16->text().toStdString();
-  data.DimensionsText = Edit17->text().toStdString();
-  data.TotalMassText = Edit15->text().toStdString();
-  data.ConnectionsText = Edit21->text().toStdString();
-  data.Sep = DecimalSep();
+  FillSheetTexts(data, m);
   if (const LiqcoolerProperty* d = m.CurrentLC()) {
     data.Design = *d;
     // Only the customer sheet prints it.
@@ -544,10 +490,6 @@ void TFormLC::PrintDesignSheet(LCSheetKind kind) {
   const LCSheetData data = SheetData();
   PrintSheet(this, SheetOf(LCSheetContent, kind, data), Edit13->font());
 }
-
-// --- List files ---
-
-void TFormLC::OpenLCList(const QString& path) { OpenList(LCModule(), path, ReadLCListFile); }
 
 namespace {
 const bool reg = RegisterWindow(QStringLiteral("liqcooler"), [](AppContext& app) -> QWidget* { return new TFormLC(app); });

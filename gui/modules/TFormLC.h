@@ -35,13 +35,11 @@ class TFormLC : public SelectionWindowBase {
   // Handlers.
   void ChangeInputs() override;
   bool ReadInputData() override;
-  void ReadMainInputs();
+  void ReadMainInputs() override;
   void chooseClick() override;
   void FloodConfig(int k);
-  bool insertLiqCooler();
   void Button1Click();  // "Расчет"
   void Button2Click();  // "Сохранить"
-  void OpenLCList(const QString& path);
   void SeriesPanelClick(int series);
   void CheckListBox1ClickCheck();
   void FinStepStepped(bool minimumChanged);
@@ -163,18 +161,18 @@ class TFormLC : public SelectionWindowBase {
   QAction* NLCList;
 
  protected:
-  void showEvent(QShowEvent* event) override;
+  void Showing() override;
   void ShowResult(int row) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   LiquidCoilProperty* CurrentDesign() override;
 
  private:
-  void BuildSelectionTab();
-  void BuildConfigTab();
-  void BuildMenus();
+  // The configured design built from the configuration tab; false when a field is not a number.
+  bool insertLiqCooler();
+  void BuildSelectionPage() override;
+  void BuildConfigPage() override;
+  void BuildFamilyMenus() override;
   void LayoutPanels();
-  QString DrawingFile(const std::string& link) const;
-  bool changing_ = false;
 };
 
 }  // namespace coolsel::gui

@@ -38,7 +38,7 @@ class TFormSTEvaps : public SelectionWindowBase {
   // Handlers.
   void ChangeInputs() override;
   bool ReadInputData() override;
-  void ReadMainInputs();
+  void ReadMainInputs() override;
   void chooseClick() override;
   STEvFilters ReadFilters() const;
   void LoadRefrigerant();

@@ -62,18 +62,7 @@ void TFormSTEvaps::DerivedButtonClick() {
 
 void TFormSTEvaps::ReadMainInputs() {
   STEvInputs& in = STEvModule().Inputs.In;
-  in.Duty = Num(EditDuty->text()) * 1000;
-  in.TEvapDew = Num(EditTEv->text());
-  in.tCond = Num(EditTcond->text());
-  in.tsc = Num(EditTsc->text());
-  in.tsh = Num(EditTsh->text());
-  in.tLiqIn = Num(EditTLiqIn->text());
-  in.tLiqOut = Num(EditTLiqOut->text());
-  in.VolFlowLiqIn = Num(EditFlowRate->text()) / 3600;
-  in.Percentage = Num(EditPercentage->text());
-  in.Foulingliq = Num(EditLiqFouling->text()) * 0.0001;
-  in.FoulingRef = Num(EditRefFouling->text()) * 0.0001;
-  in.MassFlow = Num(EditMassFlow->text()) / 3600;
+  ReadNumbers({{&in.Duty, EditDuty, 1000}, {&in.TEvapDew, EditTEv}, {&in.tCond, EditTcond}, {&in.tsc, EditTsc}, {&in.tsh, EditTsh}, {&in.tLiqIn, EditTLiqIn}, {&in.tLiqOut, EditTLiqOut}, {&in.VolFlowLiqIn, EditFlowRate, 1, 3600}, {&in.Percentage, EditPercentage}, {&in.Foulingliq, EditLiqFouling, 0.0001}, {&in.FoulingRef, EditRefFouling, 0.0001}, {&in.MassFlow, EditMassFlow, 1, 3600}});
   in.AlfaEvCalculateMethod = NChen->isChecked() ? 1 : 0;
 }
 

@@ -107,33 +107,59 @@ std::string WriteMachineTable(const std::string& source, const std::string& outp
 struct Model {
   double vsw;        // swept volume, m3/h
   double clearance;  // relative clearance volume
-  double etaIs;      // isentropic efficiency
+  double etaIs;      // overall isentropic efficiency at the pressure ratio kEtaRatio
 };
 
 struct Rating {
   double Q, W, I, H, tdis;
 };
 
+// Re-expansion of the clearance gas.
 constexpr double kPolytropic = 1.15;
+// What the clearance leaves of the volumetric efficiency, less the suction valve's throttling and
+// the heating of the suction gas in the cylinder.
+constexpr double kSuctionLosses = 0.92;
+// The overall efficiency at the pressure ratio kEtaRatio falls by kEtaSlope for each unit of
+// pressure ratio more (valve and leakage losses grow with the lift).
+constexpr double kEtaRatio = 4;
+constexpr double kEtaSlope = 0.012;
+// Bearing friction grows with the discharge pressure: kW per (m3/h of swept volume x kPa).
+constexpr double kFriction = 1.2e-5;
 
-// Suction state from the saturation columns only: h'' + cp x 10 K and an ideal-gas density with a
+// Isentropic work from (p1, h1) up to p2 on the table's isobars: dh = dp / rho along the
+// isentrope, in even steps of ln p (midpoint rule). kPa / (kg/m3) = kJ/kg.
+double IsentropicWork(const MachineRefTable& ref, double p1, double h1, double p2) {
+  constexpr int kSteps = 24;
+  const double r = std::pow(p2 / p1, 1.0 / kSteps);
+  double p = p1, h = h1;
+  for (int k = 0; k < kSteps; ++k) {
+    const double dp = p * (r - 1);
+    const double hm = h + 0.5 * dp / ref.IsobarProperty(2, 3, h, p);
+    h += dp / ref.IsobarProperty(2, 3, hm, p + 0.5 * dp);
+    p += dp;
+  }
+  return h - h1;
+}
+
+// Suction state from the saturation columns: h'' + cp x 10 K and an ideal-gas density with a
 // fixed compressibility, which keep the ratings smooth across the whole envelope.
 Rating RateModel(const Model& m, double molarMass, const MachineRefTable& ref, double to, double tc) {
   const double pe = ref.SatProperty(2, to), pc = ref.SatProperty(2, tc);
   const double hs = ref.SatProperty(6, to) + 0.85 * 10;
   const double rho = pe * molarMass / (0.92 * 8.314 * (to + 10 + 273.15));  // kPa g/mol / (J/(mol K) K) = kg/m3
   const double pr = pc / pe;
-  const double etaVol = std::max(0.05, 1 - m.clearance * (std::pow(pr, 1 / kPolytropic) - 1));
+  const double etaVol =
+      std::max(0.05, kSuctionLosses * (1 - m.clearance * (std::pow(pr, 1 / kPolytropic) - 1)));
   const double flow = m.vsw / 3600 * rho * etaVol;  // kg/s
-  const double e = (kPolytropic - 1) / kPolytropic;
-  const double wIs = pe / rho * (std::pow(pr, e) - 1) / e;  // kJ/kg
+  const double eta = m.etaIs - kEtaSlope * (pr - kEtaRatio);
   Rating r;
   r.Q = flow * (hs - ref.SatProperty(5, tc));
-  // Friction and motor losses grow with the discharge pressure.
-  r.W = flow * wIs / m.etaIs + 5e-5 * m.vsw * pc;
+  // The overall efficiency holds the motor's losses; the friction is the compressor's own.
+  r.W = flow * IsentropicWork(ref, pe, hs, pc) / eta + kFriction * m.vsw * pc;
   r.I = r.W * 1000 / (std::sqrt(3.0) * 400 * 0.82);
   r.H = r.Q + 0.95 * r.W;
-  r.tdis = (to + 10 + 273.15) * (1 + (std::pow(pr, e) - 1) / m.etaIs) - 273.15;
+  const double e = (kPolytropic - 1) / kPolytropic;
+  r.tdis = (to + 10 + 273.15) * (1 + (std::pow(pr, e) - 1) / eta) - 273.15;
   return r;
 }
 
