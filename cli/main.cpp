@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <set>
+#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -12,15 +14,61 @@
 namespace coolsel::cli {
 
 namespace {
-std::multimap<int, CommandSetup>& Registry() {
-  static std::multimap<int, CommandSetup> r;
+struct Registration {
+  std::vector<std::string> commands;  // the top-level commands it adds to
+  CommandSetup setup;
+};
+
+std::multimap<int, Registration>& Registry() {
+  static std::multimap<int, Registration> r;
   return r;
+}
+
+// The registrations this command line needs, in help order. Building every command's parser tree
+// costs several times a small program's start, so only the named commands are built: none without
+// a command word (--version, the global options alone), all for the full help (no arguments,
+// --help or -h before any command) and for an unknown first word, whose message then stays the
+// parser's own. A registration that adds to several commands needs them all present, so their
+// own registrations run too.
+std::vector<const Registration*> NeededRegistrations(int argc, char** argv) {
+  std::set<std::string> known;
+  for (const auto& [order, r] : Registry()) known.insert(r.commands.begin(), r.commands.end());
+  const std::set<std::string> valued = {"--data", "--format", "--lang"};  // global options taking a value
+  std::string first;
+  bool help = argc <= 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string w = argv[i];
+    if (w == "--help" || w == "-h") help = true;
+    if (valued.count(w)) {
+      ++i;
+      continue;
+    }
+    if (w.empty() || w[0] == '-') continue;
+    first = w;
+    break;
+  }
+  const bool all = first.empty() ? help : !known.count(first);
+  std::set<std::string> wanted;
+  if (!first.empty() && !all)
+    for (int i = 1; i < argc; ++i)
+      if (known.count(argv[i])) wanted.insert(argv[i]);
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (const auto& [order, r] : Registry())
+      if (std::any_of(r.commands.begin(), r.commands.end(), [&](const std::string& c) { return wanted.count(c); }))
+        for (const std::string& c : r.commands) grew |= wanted.insert(c).second;
+  }
+  std::vector<const Registration*> needed;
+  for (const auto& [order, r] : Registry())
+    if (all || std::any_of(r.commands.begin(), r.commands.end(), [&](const std::string& c) { return wanted.count(c); }))
+      needed.push_back(&r);
+  return needed;
 }
 
 }  // namespace
 
-bool RegisterCommands(int order, CommandSetup setup) {
-  Registry().emplace(order, std::move(setup));
+bool RegisterCommands(int order, std::initializer_list<const char*> commands, CommandSetup setup) {
+  Registry().emplace(order, Registration{std::vector<std::string>(commands.begin(), commands.end()), std::move(setup)});
   return true;
 }
 
@@ -50,7 +98,7 @@ int main(int argc, char** argv) {
       ->check(CLI::IsMember({"table", "csv", "json"}))
       ->capture_default_str();
 
-  for (auto& [order, setup] : Registry()) setup(app, ctx);
+  for (const Registration* r : NeededRegistrations(argc, argv)) r->setup(app, ctx);
 
   try {
     app.parse(argc, argv);
