@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <malloc.h>
 #include <map>
 #include <set>
+#include <sys/mman.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -65,6 +68,27 @@ std::vector<const Registration*> NeededRegistrations(int argc, char** argv) {
   return needed;
 }
 
+// A large selection spends much of its serial time in page faults on fresh memory (the list read,
+// copied for the run, its texts): the main heap is grown once with transparent huge pages advised,
+// so that it is touched in 2 MB pages, and freed memory stays in it for reuse. Only the layout of
+// memory changes, never a value.
+void ReserveHugePageHeap() {
+#if defined(__linux__) && defined(M_MMAP_THRESHOLD) && defined(MADV_HUGEPAGE)
+  constexpr int kHeapBlock = 32 << 20;        // the largest block malloc keeps in the heap
+  constexpr int kHeapReserve = 256 << 20;     // untouched, it costs address space only
+  constexpr std::uintptr_t kHuge = 2u << 20;  // a huge page
+  if (!mallopt(M_MMAP_THRESHOLD, kHeapBlock) || !mallopt(M_TOP_PAD, kHeapReserve) ||
+      !mallopt(M_TRIM_THRESHOLD, 2 * kHeapReserve))
+    return;
+  void* block = std::malloc(kHeapBlock - 4096);
+  if (!block) return;
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(block) + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(sbrk(0)) & ~(kHuge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  std::free(block);
+#endif
+}
+
 }  // namespace
 
 bool RegisterCommands(int order, std::initializer_list<const char*> commands, CommandSetup setup) {
@@ -80,6 +104,7 @@ std::string Context::path(const std::string& relative) const {
 
 int main(int argc, char** argv) {
   using namespace coolsel::cli;
+  ReserveHugePageHeap();
   CLI::App app{"coolsel-cli: rating and selection of refrigeration equipment from the command line"};
   app.require_subcommand(0, 1);
   app.fallthrough();
