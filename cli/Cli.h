@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <initializer_list>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -44,11 +45,12 @@ void PrintWarning(const std::string& message);
 // A note of the run (a model's message, an empty result): each line after "coolsel-cli: ".
 void PrintNote(const std::string& message);
 
-// Commands register themselves from their own file:
-//   static const bool reg = coolsel::cli::RegisterCommands(20, [](CLI::App& app, Context& ctx) { ... });
-// `order` fixes their order in the help text.
+// Commands register themselves from their own file, naming the top-level command(s) they add to:
+//   static const bool reg = coolsel::cli::RegisterCommands(20, {"liquid"}, [](CLI::App& app, Context& ctx) { ... });
+// `order` fixes their order in the help text. main builds only the commands the command line
+// names (every one for the full help or an unknown word): the whole tree costs more than a start.
 using CommandSetup = std::function<void(CLI::App& app, Context& ctx)>;
-bool RegisterCommands(int order, CommandSetup setup);
+bool RegisterCommands(int order, std::initializer_list<const char*> commands, CommandSetup setup);
 
 // One result as key/value pairs: a two-column table, a CSV header and line, or a JSON object.
 void PrintObject(const Json& object, const Context& ctx, std::ostream& out);

@@ -55,7 +55,7 @@ Json AirProps(double phi, double t, double H) {
   };
 }
 
-const bool reg = RegisterCommands(30, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(30, {"air"}, [](CLI::App& app, Context& ctx) {
   CLI::App* air = app.add_subcommand("air", "Humid air at the coil");
   air->require_subcommand(1);
 

@@ -79,7 +79,7 @@ void Refresh(const RefreshArgs& a, const Context& ctx) {
   PrintObject(Json{{"database", db->Describe()}, {"records", count}}, ctx, std::cout);
 }
 
-const bool reg = RegisterCommands(91, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(91, {"aircooler"}, [](CLI::App& app, Context& ctx) {
   CLI::App* ac = app.add_subcommand("aircooler", "Catalogue direct-expansion air coolers: selection, printed sheet");
   ac->require_subcommand(1);
   auto a = std::make_shared<CoolerArgs>();

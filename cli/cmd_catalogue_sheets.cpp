@@ -35,7 +35,7 @@ void AddSheetArgs(CLI::App& cmd, SheetArgs& s) {
 
 void PrintJson(const Json& out, const Context& ctx) { PrintObject(out, ctx, std::cout); }
 
-const bool reg = RegisterCommands(92, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(92, {"catcondenser", "aircooler"}, [](CLI::App& app, Context& ctx) {
   {
     auto a = std::make_shared<std::pair<CondenseArgs, SheetArgs>>();
     CLI::App* cmd = app.get_subcommand("catcondenser")->add_subcommand("sheet", "Print the technical sheet of a catalogue condenser (the window's \"Печать\") to a PDF file");

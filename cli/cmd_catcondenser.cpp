@@ -46,7 +46,7 @@ void Select(const CondenseArgs& a, const Context& ctx) {
     PrintRows(rows, ctx, std::cout);
 }
 
-const bool reg = RegisterCommands(90, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(90, {"catcondenser"}, [](CLI::App& app, Context& ctx) {
   CLI::App* cc = app.add_subcommand("catcondenser", "Catalogue air-cooled condensers: selection, printed sheet");
   cc->require_subcommand(1);
   auto a = std::make_shared<CondenseArgs>();

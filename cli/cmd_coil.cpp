@@ -134,7 +134,7 @@ Json LiquidsideReport(const Context& ctx, const LiquidsideArgs& a) {
   };
 }
 
-const bool reg = RegisterCommands(40, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(40, {"coil"}, [](CLI::App& app, Context& ctx) {
   CLI::App* coil = app.add_subcommand("coil", "One finned coil from a design file (JSON, SI units)");
   coil->require_subcommand(1);
 

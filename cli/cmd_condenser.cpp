@@ -112,7 +112,7 @@ void Rate(DesignSource s, Conditions c, const Context& ctx) {
   }
 }
 
-const bool reg = RegisterCommands(75, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(75, {"condenser"}, [](CLI::App& app, Context& ctx) {
   auto a = std::make_shared<RateCommandArgs<Conditions>>();
   CLI::App* rate = &AddRateCommand(
       app, "condenser", "Air-cooled condensers: rating of one design",

@@ -106,7 +106,7 @@ void Select(SelectArgs a, const Context& ctx) {
       a.explain, ctx);
 }
 
-const bool reg = RegisterCommands(76, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(76, {"condenser"}, [](CLI::App& app, Context& ctx) {
   CLI::App* cn = app.get_subcommand("condenser");
   cn->description("Air-cooled condensers: rating of one design, selection from a list");
   auto a = std::make_shared<SelectArgs>();

@@ -58,7 +58,7 @@ Json WriteSheet(const SheetArgs& a, const Context& ctx) {
   return WriteSheetFile(a.sheet, SheetOf(CNSheetContent, kind, Prepare(a, kind, ctx)));
 }
 
-const bool reg = RegisterCommands(76, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(76, {"condenser"}, [](CLI::App& app, Context& ctx) {
   CLI::App* cn = app.get_subcommand("condenser");
   auto a = std::make_shared<SheetArgs>();
   CLI::App* cmd = cn->add_subcommand(

@@ -35,7 +35,7 @@ bool ValidDate(const std::string& s) {
   return d.ok();
 }
 
-const bool reg = RegisterCommands(90, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(90, {"currency"}, [](CLI::App& app, Context& ctx) {
   auto args = std::make_shared<CurrencyArgs>();
   CLI::App* cmd = app.add_subcommand("currency", "The official exchange rates of a day from the rate service");
   cmd->add_option("--date", args->date, "Day of the rates, DD.MM.YYYY (default today)");

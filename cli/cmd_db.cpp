@@ -57,7 +57,7 @@ void Guarded(F&& f) {
   }
 }
 
-const bool reg = RegisterCommands(85, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(85, {"db"}, [](CLI::App& app, Context& ctx) {
   CLI::App* db = app.add_subcommand("db", "Catalogue databases: Access import, listing, export, copying to a server");
   db->require_subcommand(1);
   auto args = std::make_shared<DbArgs>();

@@ -76,7 +76,7 @@ Json Rate(const DesignSource& source, const RateConditions& c, const Context& ct
   return out;
 }
 
-const bool reg = RegisterCommands(70, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(70, {"drycooler"}, [](CLI::App& app, Context& ctx) {
   auto a = std::make_shared<RateCommandArgs<RateConditions>>();
   CLI::App* rate = &AddRateCommand(
       app, "drycooler", "Dry coolers: rating of one design",

@@ -103,7 +103,7 @@ void Select(const SelectArgs& a, const Context& ctx) {
       a.explain, ctx);
 }
 
-const bool reg = RegisterCommands(71, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(71, {"drycooler"}, [](CLI::App& app, Context& ctx) {
   CLI::App* dc = app.get_subcommand("drycooler");
   dc->description("Dry coolers: rating of one design, selection from a list");
   auto a = std::make_shared<SelectArgs>();

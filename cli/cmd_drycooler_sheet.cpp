@@ -115,7 +115,7 @@ Json WriteSheet(const SheetArgs& a, const Context& ctx) {
   return WriteSheetFile(a.sheet, SheetOf(DCSheetContent, SheetKindOf<DCSheetKind>(a.sheet.kind), data));
 }
 
-const bool reg = RegisterCommands(71, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(71, {"drycooler"}, [](CLI::App& app, Context& ctx) {
   CLI::App* dc = app.get_subcommand("drycooler");
   auto a = std::make_shared<SheetArgs>();
   CLI::App* cmd = dc->add_subcommand(

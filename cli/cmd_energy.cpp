@@ -200,7 +200,7 @@ void DrycoolerYear(const DesignSource& source, const RateConditions& c, const En
   PrintYear(std::move(head), y, s, ctx);
 }
 
-const bool regDC = RegisterCommands(72, [](CLI::App& app, Context& ctx) {
+const bool regDC = RegisterCommands(72, {"drycooler"}, [](CLI::App& app, Context& ctx) {
   CLI::App* dc = app.get_subcommand("drycooler");
   auto a = std::make_shared<RateCommandArgs<RateConditions>>();
   auto e = std::make_shared<EnergyOptions>();
@@ -261,7 +261,7 @@ void CondenserYear(const DesignSource& source, const CondenserRateConditions& co
   PrintYear(std::move(head), y, s, ctx);
 }
 
-const bool regCN = RegisterCommands(77, [](CLI::App& app, Context& ctx) {
+const bool regCN = RegisterCommands(77, {"condenser"}, [](CLI::App& app, Context& ctx) {
   CLI::App* cn = app.get_subcommand("condenser");
   auto a = std::make_shared<RateCommandArgs<CondenserRateConditions>>();
   auto e = std::make_shared<CondenserYearOptions>();

@@ -72,7 +72,7 @@ void Rate(const RateArgs& a, const Context& ctx) {
   }
 }
 
-const bool reg = RegisterCommands(80, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(80, {"evaporator"}, [](CLI::App& app, Context& ctx) {
   CLI::App& group = EvaporatorGroup(app);
   auto a = std::make_shared<RateArgs>();
   CLI::App* rate = group.add_subcommand(

@@ -60,7 +60,7 @@ void RateList(const RateListArgs& a, const Context& ctx) {
   PrintRows(rows, ctx, std::cout);
 }
 
-const bool reg = RegisterCommands(81, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(81, {"evaporator"}, [](CLI::App& app, Context& ctx) {
   CLI::App& group = EvaporatorGroup(app);
   auto a = std::make_shared<RateListArgs>();
   CLI::App* cmd = group.add_subcommand(

@@ -107,7 +107,7 @@ void Select(const SelectArgs& a, const CLI::App& cmd, const Context& ctx) {
       ctx);
 }
 
-const bool reg = RegisterCommands(82, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(82, {"evaporator"}, [](CLI::App& app, Context& ctx) {
   CLI::App& group = EvaporatorGroup(app);
   auto a = std::make_shared<SelectArgs>();
   CLI::App* sel = group.add_subcommand(

@@ -38,7 +38,7 @@ Json WriteReport(const SheetArgs& a, const Context& ctx) {
       a.sheet, [name, report, lang](const std::string& when) { return STEvReportSheet(name, report, lang, when); }, 8);
 }
 
-const bool reg = RegisterCommands(83, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(83, {"evaporator"}, [](CLI::App& app, Context& ctx) {
   CLI::App& group = EvaporatorGroup(app);
   auto a = std::make_shared<SheetArgs>();
   a->sheet.kind = "short";

@@ -25,7 +25,7 @@ struct CurveArgs {
   std::optional<double> dp;
 };
 
-const bool reg = RegisterCommands(60, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(60, {"fan"}, [](CLI::App& app, Context& ctx) {
   CLI::App* fan = app.add_subcommand("fan", "The fan catalogue (Fans.dcdat of the data root)");
   fan->require_subcommand(1);
 

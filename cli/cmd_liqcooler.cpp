@@ -77,7 +77,7 @@ Json RateJson(const LiqcoolerRating& r, const RateConditions& c) {
   return out;
 }
 
-const bool reg = RegisterCommands(75, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(75, {"liqcooler"}, [](CLI::App& app, Context& ctx) {
   auto a = std::make_shared<LiqcoolerRateArgs>();
   CLI::App* rate = &AddRateCommand(
       app, "liqcooler", "Liquid (brine) air coolers: rating of one design",

@@ -129,7 +129,7 @@ void Select(const SelectArgs& a, const Context& ctx) {
       a.explain, ctx);
 }
 
-const bool reg = RegisterCommands(76, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(76, {"liqcooler"}, [](CLI::App& app, Context& ctx) {
   CLI::App* lc = app.get_subcommand("liqcooler");
   lc->description("Liquid (brine) air coolers: rating of one design, selection from a list");
   auto a = std::make_shared<SelectArgs>();

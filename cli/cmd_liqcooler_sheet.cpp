@@ -69,7 +69,7 @@ Json WriteSheet(const SheetArgs& a, const Context& ctx) {
   return WriteSheetFile(a.sheet, SheetOf(LCSheetContent, kind, Prepare(a, kind, ctx)));
 }
 
-const bool reg = RegisterCommands(76, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(76, {"liqcooler"}, [](CLI::App& app, Context& ctx) {
   CLI::App* lc = app.get_subcommand("liqcooler");
   auto a = std::make_shared<SheetArgs>();
   CLI::App* cmd = lc->add_subcommand(

@@ -50,7 +50,7 @@ struct PropsArgs {
   std::string conc, t, t2;
 };
 
-const bool reg = RegisterCommands(20, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(20, {"liquid"}, [](CLI::App& app, Context& ctx) {
   CLI::App* cmd = app.add_subcommand("liquid", "The liquid catalogue (LiqsProperty.dcdat of the data root)");
   cmd->require_subcommand(1);
 

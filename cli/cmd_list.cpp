@@ -131,7 +131,7 @@ void Drawing(const ListArgs& a, const Context& ctx) {
   Save(*ed, a, ctx);
 }
 
-const bool reg = RegisterCommands(90, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(90, {"list"}, [](CLI::App& app, Context& ctx) {
   auto a = std::make_shared<ListArgs>();
   CLI::App* group = app.add_subcommand(
       "list",

@@ -247,7 +247,7 @@ void UnitList(const Context& ctx, const ListArgs& a) {
   PrintRows(units, ctx, std::cout);
 }
 
-const bool reg = RegisterCommands(80, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(80, {"compressor", "unit"}, [](CLI::App& app, Context& ctx) {
   auto makerCheck = CLI::IsMember({"bock", "scroll", "bitzer", "stream"});
   auto levelCheck = CLI::IsMember({"low", "medium", "high"});
   auto refCheck = CLI::IsMember(kRefNames);

@@ -31,7 +31,7 @@ void UnitPrices(const Context& ctx, int number) {
   PrintRows(rows, ctx, std::cout);
 }
 
-const bool reg = RegisterCommands(81, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(81, {"unit"}, [](CLI::App& app, Context& ctx) {
   CLI::App* unit = app.get_subcommand("unit");
   auto number = std::make_shared<int>(1);
   CLI::App* cmd = unit->add_subcommand("prices", "One price list of the units (KelvoraSelect/Pricedata/mashine<N>.dat)");

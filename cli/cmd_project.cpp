@@ -442,7 +442,7 @@ void Remove(const RemoveArgs& a, const Context& ctx) {
   PrintRows(PositionRows(project), ctx, std::cout);
 }
 
-const bool reg = RegisterCommands(95, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(95, {"project"}, [](CLI::App& app, Context& ctx) {
   CLI::App* pr = app.add_subcommand(
       "project", "Projects: a customer's schedule selected in one run, kept as a project file");
   pr->require_subcommand(1);

@@ -64,7 +64,7 @@ struct Args {
   std::string ref, t, p, h, x, file, out;
 };
 
-const bool reg = RegisterCommands(25, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(25, {"refrigerant"}, [](CLI::App& app, Context& ctx) {
   CLI::App* cmd = app.add_subcommand("refrigerant", "Refrigerant tables (Refdata/mass<NAME>.ref of the data root)");
   cmd->require_subcommand(1);
   auto args = std::make_shared<Args>();

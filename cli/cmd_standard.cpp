@@ -210,7 +210,7 @@ void AddStandardCommand(CLI::App& app, const char* group, const std::string& hel
   cmd->callback([&ctx, a, run] { run(*a, ctx); });
 }
 
-const bool reg = RegisterCommands(77, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(77, {"drycooler", "condenser", "liqcooler"}, [](CLI::App& app, Context& ctx) {
   const std::string common =
       ": capacity_kW at the standard conditions (the family's rating with them, as `rate` with the "
       "printed conditions gives it), fan_power_kW, the energy ratio capacity/fan power (kW/kW) and "

@@ -169,7 +169,7 @@ void RunChart(const Context& ctx, const ChartArgs& a) {
   }
 }
 
-const bool reg = RegisterCommands(35, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(35, {"twophase", "chart"}, [](CLI::App& app, Context& ctx) {
   auto a = std::make_shared<StateArgs>();
   CLI::App* tp = app.add_subcommand(
       "twophase",

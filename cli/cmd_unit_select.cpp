@@ -95,7 +95,7 @@ void UnitSelect(const Context& ctx, const SelectArgs& a) {
   if (ctx.format == "table") std::cout << (res.rows.empty() ? res.emptyMessage + "\n" : "") << res.totalText << "\n";
 }
 
-const bool reg = RegisterCommands(81, [](CLI::App& app, Context& ctx) {
+const bool reg = RegisterCommands(81, {"unit"}, [](CLI::App& app, Context& ctx) {
   CLI::App* unit = app.get_subcommand("unit");
   auto a = std::make_shared<SelectArgs>();
   CLI::App* sel = unit->add_subcommand(

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "correlations/AirSide.h"
+#include "correlations/TubeSide.h"
 
 namespace coolsel {
 
@@ -72,6 +73,33 @@ double DrycoolerProperty::KoefExtPrivOld(double H, double Hum, double Tairin, do
 
 // --- Elements ---
 
+namespace {
+
+// The liquid at an element's mean temperature, with the same calls, in the same order, as the
+// tube-side coefficient makes them.
+FluidProps MeanLiquid(LiquidCoilProperty& d, double tm) {
+  FluidProps mean;
+  mean.density = d.LiqDensity(tm);
+  mean.cinVisc = d.LiqCinVisc(tm);
+  mean.dinVisc = d.LiqDinVisc(tm);
+  mean.heatCapacity = d.LiqHeatCapacity(tm);
+  mean.thermoCond = d.LiqThermoCond(tm);
+  return mean;
+}
+
+// LiquidCoilProperty::Koefinpriv with its mean-temperature properties given.
+double TubeCoef(LiquidCoilProperty& d, const FluidProps& mean, double VolFl, double Twall) {
+  if (d.Counters) ++d.Counters->tubeSideCoefs;
+  FluidProps wall;
+  wall.heatCapacity = d.LiqHeatCapacity(Twall);
+  wall.dinVisc = d.LiqDinVisc(Twall);
+  wall.thermoCond = d.LiqThermoCond(Twall);
+  const double massFl = VolFl * d.LiqDensity(d.Cond->TLiqIn);
+  return Koefinpriv(d.Geom, mean, wall, massFl, 0);
+}
+
+}  // namespace
+
 double DrycoolerProperty::ElementTin(double L, double tlin, double VF, int RowNum,
                                      bool rowCorrected, double& Tain, double& tlout, double taout) {
   const Geometry& g = Geom;
@@ -84,16 +112,20 @@ double DrycoolerProperty::ElementTin(double L, double tlin, double VF, int RowNu
   double Twall = tlin, Qprev = 0, Q = 0;
   for (int round = 1;; ++round) {
     const double TainPrev = Tain;
-    double Kin = Koefinpriv(tlin, tlout, VF, Twall);
+    // The mean liquid temperature holds for the whole round: its properties are taken once for
+    // both coefficients and the balance (again, as before, should a density fail and speak).
+    const double tm = (tlin + tlout) / 2;
+    const FluidProps mean = MeanLiquid(*this, tm);
+    const bool reuse = mean.density > 0;
+    double Kin = TubeCoef(*this, mean, VF, Twall);
     const double Kout = rowCorrected ? KoefExtPriv(H, Hum, Tain, taout, Twall, RowNum)
                                      : KoefExtPrivOld(H, Hum, Tain, taout);
     Twall = TwallFinded(Kin, Kout, (taout + Tain) / 2, (tlin + tlout) / 2);
-    Kin = Koefinpriv(tlin, tlout, VF, Twall);
+    Kin = reuse ? TubeCoef(*this, mean, VF, Twall) : Koefinpriv(tlin, tlout, VF, Twall);
     Q = Kin * ((tlin + tlout) / 2 - Twall) * Ain;
     const double cpair = AirHeatCapacityAt(Hum, (taout + Tain) / 2, H);
     Tain = taout - Q / (mel * cpair);
-    const double tm = (tlin + tlout) / 2;
-    tlout = tlin - Q / (VF * LiqDensity(tm) * LiqHeatCapacity(tm));
+    tlout = tlin - Q / (reuse ? VF * mean.density * mean.heatCapacity : VF * LiqDensity(tm) * LiqHeatCapacity(tm));
     // A run-away iteration (far too little air for the element) will not come back.
     if (std::fabs(Q - Qprev) < 0.001 * std::fabs(Q) || std::fabs(TainPrev - Tain) < 0.001 ||
         round >= kElementRounds || !std::isfinite(Q + Tain + tlout))
