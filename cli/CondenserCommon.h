@@ -31,6 +31,6 @@ struct CondenserConditions {
 void AddCondenserConditionOptions(CLI::App& cmd, CondenserConditions& c);
 // The conditions with the derived quantity written as its field shows it, after the window's
 // checks (an InputError with every failed check; a derived quantity also given is refused).
-CNInputs CondenserInputs(const CondenserConditions& c, const TRef& ref, char sep);
+CNInputs CondenserInputs(const CondenserConditions& c, const TRef& ref, const Context& ctx);
 
 }  // namespace coolsel::cli

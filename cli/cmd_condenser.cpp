@@ -24,7 +24,6 @@
 namespace coolsel::cli {
 namespace {
 
-constexpr char kSep = ',';
 
 struct Conditions {
   std::string ref;
@@ -39,18 +38,19 @@ struct Conditions {
 
 // The window's checks, in its order: failures stop the rating with all their texts. The mass
 // flow they check is the one the window's field holds, derived from the duty.
-void CheckInputs(const TRef& ref, const TCondInputs& in) {
+void CheckInputs(const TRef& ref, const TCondInputs& in, const Context& ctx) {
   CNInputs window;
   static_cast<TCondInputs&>(window) = in;
   window.massFlow = CNInputs{}.massFlow;  // the field's initial value, kept when it cannot be derived
   CNDeriveAsShown(window, CNDerived::MassFlow, ref);
-  FinishChecks(CNCheckMainInputs(window, ref, kSep));
+  FinishChecks(CNCheckMainInputs(window, ref, ctx.sep()), ctx);
 }
 
 // --- The rating ---
 
 void Rate(DesignSource s, Conditions c, const Context& ctx) {
-  if (c.sheet && c.report.empty()) c.report = "ru";
+  const char kSep = ctx.sep();
+  if (c.sheet && c.report.empty()) c.report = ctx.langCode();
   CondProperty d = LoadCondenser(s, ctx);
   const TRef ref = LoadRefrigerant(ctx, c.ref);
 
@@ -64,12 +64,12 @@ void Rate(DesignSource s, Conditions c, const Context& ctx) {
   in.duty = c.duty * 1000;
   in.foulingAir = c.foulingAir * 0.0001;
   in.foulingRef = c.foulingRef * 0.0001;
-  CheckInputs(ref, in);
+  CheckInputs(ref, in, ctx);
 
   d.Ref = &ref;
   d.ipts = in;
   RateMessages messages;
-  d.Messages = messages.sink();
+  d.Messages = messages.sink(ctx.tr);
   d.MainSolveM();
 
   Json out{{"Name", d.Name}, {"AirMethod", d.AirMethod}, {"CoilNumber", d.CoilNumber}, {"FanNumber", d.FanNumber}};
