@@ -104,8 +104,7 @@ bool LetterBefore(std::string_view s, size_t pos) {
   if (pos == 0) return false;
   const unsigned char c = s[pos - 1];
   if (std::isalpha(c)) return true;
-  return pos >= 2 && c >= 0x80 && c <= 0xBF && (static_cast<unsigned char>(s[pos - 2]) == 0xD0 ||
-                                                static_cast<unsigned char>(s[pos - 2]) == 0xD1);
+  return pos >= 2 && c >= 0x80 && c <= 0xBF && (static_cast<unsigned char>(s[pos - 2]) == 0xD0 || static_cast<unsigned char>(s[pos - 2]) == 0xD1);
 }
 bool LetterAt(std::string_view s, size_t pos) {
   if (pos >= s.size()) return false;

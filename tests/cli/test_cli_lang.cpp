@@ -62,11 +62,14 @@ TEST(CliLang, ErrorsAndChecksInEnglishWithTheSameExitCodes) {
   for (const Case& c : cases) {
     const CliRun ru = Cli(c.args);
     const CliRun en = Cli("--lang en " + c.args);
-    EXPECT_EQ(en.code, c.code) << c.args << "\n" << en.err;
+    EXPECT_EQ(en.code, c.code) << c.args << "\n"
+                               << en.err;
     EXPECT_EQ(ru.code, en.code) << c.args;
-    EXPECT_FALSE(CyrillicIn(ru.err).empty()) << c.args << ": the Russian message\n" << ru.err;
+    EXPECT_FALSE(CyrillicIn(ru.err).empty()) << c.args << ": the Russian message\n"
+                                             << ru.err;
     EXPECT_EQ(CyrillicIn(en.err), "") << c.args;
-    EXPECT_NE(en.err.find(c.english), std::string::npos) << c.args << "\n" << en.err;
+    EXPECT_NE(en.err.find(c.english), std::string::npos) << c.args << "\n"
+                                                         << en.err;
   }
   // A language the program does not have is bad input.
   EXPECT_EQ(Cli("--lang de drycooler select").code, 2);
@@ -84,7 +87,8 @@ TEST(CliLang, OneSelectionPerFamilyHasNoRussianWord) {
   };
   for (const std::string& f : families) {
     const CliRun en = Cli("--lang en " + f);
-    EXPECT_EQ(en.code, 0) << f << "\n" << en.err;
+    EXPECT_EQ(en.code, 0) << f << "\n"
+                          << en.err;
     EXPECT_FALSE(en.out.empty()) << f;
     const std::string json = Cli("--format json " + f).out;
     EXPECT_EQ(CyrillicIn(WithoutNames(en.out, json)), "") << f;
