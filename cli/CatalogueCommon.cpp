@@ -133,7 +133,7 @@ CoolersMass LoadCoolers(const CoolerArgs& a, const Context& ctx) {
   CoolersMass coolers;
   std::string error, note;
   if (ReadCoolerTable(length, table, coolers, error, &note) == ReadStatus::Failed) throw FileError(error);
-  if (!note.empty()) PrintWarning(note);
+  if (!note.empty()) PrintWarning(note, ctx.tr);
   return coolers;
 }
 

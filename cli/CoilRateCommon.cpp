@@ -290,17 +290,17 @@ void InputChecks::warn(bool bad, const std::string& text) {
   if (bad) warnings += text + "\n";
 }
 
-void InputChecks::finish() {
+void InputChecks::finish(const Catalog& tr) {
   if (!failures.empty()) {
     failures.pop_back();
     throw InputError(failures);
   }
-  if (!warnings.empty()) PrintWarning(warnings);
+  if (!warnings.empty()) PrintWarning(warnings, tr);
 }
 
-void FinishChecks(const coolsel::InputChecks& checks) {
+void FinishChecks(const coolsel::InputChecks& checks, const Context& ctx) {
   if (checks.Failed()) throw InputError(checks.Message());
-  if (!checks.Message().empty()) PrintWarning(checks.Message());
+  if (!checks.Message().empty()) PrintWarning(checks.Message(), ctx.tr);
 }
 
 LiquidDerived DerivedOf(const std::string& derive) {
@@ -310,11 +310,12 @@ LiquidDerived DerivedOf(const std::string& derive) {
   return LiquidDerived::TLiqOut;
 }
 
-void WarnUnsettled(bool converged) {
+void WarnUnsettled(bool converged, const Context& ctx) {
   if (!converged)
     PrintWarning(
         "температура по балансу с требуемой производительностью не установилась, взято "
-        "последнее приближение");
+        "последнее приближение",
+        ctx.tr);
 }
 
 // --- Selection from a list ---
@@ -404,10 +405,10 @@ void PutUnitResults(Json& out, const FanCoilProperty& d, double inletVolume, dou
   out["NoiselevelfromDistance10"] = d.NoiselevelfromDistance10(distance);
 }
 
-MessageSink RateMessages::sink() {
-  return [this](const std::string& m) {
+MessageSink RateMessages::sink(const Catalog& tr) {
+  return [this, &tr](const std::string& m) {
     list.push_back(m);
-    PrintNote(m);
+    PrintNote(m, tr);
   };
 }
 

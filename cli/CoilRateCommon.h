@@ -103,7 +103,7 @@ Design LoadDesign(DesignSource s, const Context& ctx,
 // The messages of a rating: printed on standard error as they come and kept for the output.
 struct RateMessages {
   std::vector<std::string> list;
-  MessageSink sink();
+  MessageSink sink(const Catalog& tr);
 };
 
 
@@ -202,11 +202,11 @@ struct InputChecks {
   void fail(bool bad, const std::string& text);
   void warn(bool bad, const std::string& text);
   // Throws the failures as one InputError; otherwise prints the warnings on standard error.
-  void finish();
+  void finish(const Catalog& tr);
 };
 // A window's checks as the core made them: any failure is an InputError with every text (one
 // line), otherwise the warnings are printed on standard error.
-void FinishChecks(const coolsel::InputChecks& checks);
+void FinishChecks(const coolsel::InputChecks& checks, const Context& ctx);
 
 // The closing results every fan-coil rating prints, in this order: codemistake, messmistake,
 // CoilPower, InletVolume (the model's, given), ExtArea, massFanandCoil, NoiseLevel, the distance
@@ -216,7 +216,7 @@ void PutUnitResults(Json& out, const FanCoilProperty& d, double inletVolume, dou
 // "tin", "tout", "flow" or "duty".
 LiquidDerived DerivedOf(const std::string& derive);
 // The warning that the derived temperature did not settle, when it did not.
-void WarnUnsettled(bool converged);
+void WarnUnsettled(bool converged, const Context& ctx);
 
 // --- Selection from a list ---
 
@@ -295,7 +295,7 @@ void PrintRun(const std::vector<Design>& list, const SelectionRun<Step>& run,
               const std::vector<std::array<std::string, N>>& grid,
               const std::array<const char*, N>& headings, Fields&& fields, const char* (*text)(Step),
               Detail&& detail, bool explain, const Context& ctx) {
-  for (const std::string& m : run.Messages) PrintNote(m);
+  for (const std::string& m : run.Messages) PrintNote(m, ctx.tr);
   Json rows = Json::array();
   for (int r = 0; r < run.Rows(); ++r) {
     Json row;

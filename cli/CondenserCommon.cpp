@@ -62,7 +62,7 @@ void AddCondenserConditionOptions(CLI::App& cmd, CondenserConditions& c) {
       ->capture_default_str();
 }
 
-CNInputs CondenserInputs(const CondenserConditions& c, const TRef& ref, char sep) {
+CNInputs CondenserInputs(const CondenserConditions& c, const TRef& ref, const Context& ctx) {
   const CNDerived derived = c.derive == "duty" ? CNDerived::Duty : CNDerived::MassFlow;
   if (derived == CNDerived::MassFlow && c.massflow)
     throw InputError("--derive massflow: эта величина вычисляется, ее нельзя задавать (--massflow)");
@@ -81,7 +81,7 @@ CNInputs CondenserInputs(const CondenserConditions& c, const TRef& ref, char sep
   in.foulingAir = c.foulingAir * 0.0001;
   in.foulingRef = c.foulingRef * 0.0001;
   CNDeriveAsShown(in, derived, ref);
-  FinishChecks(CNCheckMainInputs(in, ref, sep));
+  FinishChecks(CNCheckMainInputs(in, ref, ctx.sep()), ctx);
   return in;
 }
 
@@ -109,7 +109,7 @@ void AddCondenserRateOptions(CLI::App& cmd, CondenserRateConditions& c) {
       ->capture_default_str();
 }
 
-TCondInputs CondenserRateInputs(const CondenserRateConditions& c, const TRef& ref) {
+TCondInputs CondenserRateInputs(const CondenserRateConditions& c, const TRef& ref, const Context& ctx) {
   TCondInputs in;
   in.tAirIn = c.tair;
   in.tSC = c.subcool;
@@ -125,7 +125,7 @@ TCondInputs CondenserRateInputs(const CondenserRateConditions& c, const TRef& re
   static_cast<TCondInputs&>(window) = in;
   window.massFlow = CNInputs{}.massFlow;  // the field's initial value, kept when it cannot be derived
   CNDeriveAsShown(window, CNDerived::MassFlow, ref);
-  FinishChecks(CNCheckMainInputs(window, ref, ','));
+  FinishChecks(CNCheckMainInputs(window, ref, ctx.sep()), ctx);
   return in;
 }
 

@@ -31,7 +31,7 @@ struct CondenserConditions {
 void AddCondenserConditionOptions(CLI::App& cmd, CondenserConditions& c);
 // The conditions with the derived quantity written as its field shows it, after the window's
 // checks (an InputError with every failed check; a derived quantity also given is refused).
-CNInputs CondenserInputs(const CondenserConditions& c, const TRef& ref, char sep);
+CNInputs CondenserInputs(const CondenserConditions& c, const TRef& ref, const Context& ctx);
 
 // The rate command's conditions, the single rating's fields with the window's initial values.
 struct CondenserRateConditions {
@@ -47,6 +47,6 @@ struct CondenserRateConditions {
 void AddCondenserRateOptions(CLI::App& cmd, CondenserRateConditions& c);
 // The model's conditions from them, after the window's checks (an InputError with every failed
 // check). The mass flow the checks see is the one the window's field holds, derived from the duty.
-TCondInputs CondenserRateInputs(const CondenserRateConditions& c, const TRef& ref);
+TCondInputs CondenserRateInputs(const CondenserRateConditions& c, const TRef& ref, const Context& ctx);
 
 }  // namespace coolsel::cli

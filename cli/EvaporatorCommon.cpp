@@ -15,7 +15,6 @@
 namespace coolsel::cli {
 namespace {
 
-constexpr char kSep = ',';
 constexpr double kPi = 3.14159265358979323846;
 
 }  // namespace
@@ -51,6 +50,7 @@ void AddEvapConditionOptions(CLI::App& cmd, EvapConditions& c) {
 }
 
 std::unique_ptr<EvapSetup> PrepareEvapConditions(const EvapConditions& c, const Context& ctx) {
+  const char kSep = ctx.sep();
   auto s = std::make_unique<EvapSetup>();
   s->refName = c.ref;
   s->ref = LoadRefrigerant(ctx, s->refName);
@@ -58,7 +58,7 @@ std::unique_ptr<EvapSetup> PrepareEvapConditions(const EvapConditions& c, const 
   const liq& chosen = ChooseLiquid(liquids, c.liquid, ctx);
   s->liquidName = chosen.Name;
   RateMessages liquidMessages;
-  s->liquid = TLiquid(chosen, liquidMessages.sink());
+  s->liquid = TLiquid(chosen, liquidMessages.sink(ctx.tr));
 
   STEvInputs& in = s->in;
   in.Duty = c.duty * 1000;
@@ -88,13 +88,13 @@ std::unique_ptr<EvapSetup> PrepareEvapConditions(const EvapConditions& c, const 
   if (const STEvDerived which = DerivedOf(c.derive); which != STEvDerived::Flow) {
     bool converged = true;
     STEvDeriveAsShown(in, which, s->liquid, &converged);
-    WarnUnsettled(converged);
+    WarnUnsettled(converged, ctx);
   }
   STEvSetMassFlow(in, s->ref);
 
   coolsel::InputChecks checks = STEvCheckMainInputs(s->ref, s->liquid, in, c.lang, kSep);
   if (c.ratable) STEvCheckRatable(checks, in);
-  FinishChecks(checks);
+  FinishChecks(checks, ctx);
   for (const std::string& w : checks.Texts()) s->warnings.push_back(w);
   for (const std::string& m : liquidMessages.list) s->warnings.push_back(m);
   return s;

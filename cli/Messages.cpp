@@ -30,10 +30,14 @@ void EachLine(const std::string& message, const std::string& lead) {
 
 }  // namespace
 
-void PrintError(const std::string& message) { std::cerr << kPrefix << OneLine(message) << '\n'; }
+void PrintError(const std::string& message, const Catalog& tr) {
+  std::cerr << kPrefix << OneLine(tr.Translate(message)) << '\n';
+}
 
-void PrintWarning(const std::string& message) { EachLine(message, "внимание: "); }
+void PrintWarning(const std::string& message, const Catalog& tr) {
+  EachLine(tr.Translate(message), tr.Text("внимание: "));
+}
 
-void PrintNote(const std::string& message) { EachLine(message, ""); }
+void PrintNote(const std::string& message, const Catalog& tr) { EachLine(tr.Translate(message), ""); }
 
 }  // namespace coolsel::cli

@@ -8,14 +8,15 @@ namespace coolsel::cli {
 
 namespace {
 
-std::string Cell(const Json& v) {
-  if (v.is_string()) return v.get<std::string>();
+std::string Cell(const Json& v, const Catalog& tr) {
+  if (v.is_string()) return tr.Text(v.get<std::string>());
   if (v.is_null()) return "";
   return v.dump();  // numbers: the shortest text that reads back to the same value
 }
 
+// CSV, like JSON, is read by programs: it stays as the program writes it in every language.
 std::string CsvCell(const Json& v) {
-  std::string s = Cell(v);
+  std::string s = Cell(v, Catalog());
   if (s.find_first_of(",\"\n") == std::string::npos) return s;
   std::string q = "\"";
   for (char c : s) q += (c == '"') ? std::string("\"\"") : std::string(1, c);
@@ -57,7 +58,7 @@ void PrintObject(const Json& object, const Context& ctx, std::ostream& out) {
     out << "\n";
   } else {
     std::vector<std::vector<std::string>> lines;
-    for (auto& [k, v] : object.items()) lines.push_back({k, Cell(v)});
+    for (auto& [k, v] : object.items()) lines.push_back({ctx.tr.Text(k), Cell(v, ctx.tr)});
     PrintAligned(lines, out);
   }
 }
@@ -81,10 +82,11 @@ void PrintRows(const Json& rows, const Context& ctx, std::ostream& out) {
     }
     return;
   }
-  std::vector<std::vector<std::string>> lines{keys};
+  std::vector<std::vector<std::string>> lines(1);
+  for (auto& k : keys) lines[0].push_back(ctx.tr.Text(k));
   for (auto& r : rows) {
     std::vector<std::string> l;
-    for (auto& k : keys) l.push_back(r.contains(k) ? Cell(r[k]) : "");
+    for (auto& k : keys) l.push_back(r.contains(k) ? Cell(r[k], ctx.tr) : "");
     lines.push_back(std::move(l));
   }
   PrintAligned(lines, out);

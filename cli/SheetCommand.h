@@ -31,11 +31,11 @@ SheetContent SheetOf(Sheet (*make)(Kind, const Data&), Kind kind, const Data& da
 
 struct SheetOptions {
   std::string kind = "customer";  // table, working or customer
-  std::string lang = "ru";
+  std::string lang;               // empty: the program's language
   std::string pdf;
 };
 
-// --kind, --lang (the sheets' texts stay Russian), --pdf (required).
+// --kind, --lang (the sheet's language; the program's when not given), --pdf (required).
 void AddSheetOptions(CLI::App& cmd, SheetOptions& o);
 
 // The sheet a --kind value names, in a family's enum of Table, Working and Customer.
@@ -47,7 +47,7 @@ Kind SheetKindOf(const std::string& kind) {
 }
 
 // Prints the model's messages on standard error as warnings.
-void PrintWarnings(const std::vector<std::string>& messages);
+void PrintWarnings(const std::vector<std::string>& messages, const Catalog& tr);
 
 // The condition texts of a technical table as the window's fields show them (`rh` in %).
 void SetTableTexts(SelectionTableTexts& t, const LiquidCoilConditions& in, double rh, const liq& chosen,
@@ -55,7 +55,7 @@ void SetTableTexts(SelectionTableTexts& t, const LiquidCoilConditions& in, doubl
 
 // Says on standard error that the rating stopped (the fans cannot move the air) and the sheet
 // shows the design as it was before.
-void WarnSheetNotRated();
+void WarnSheetNotRated(const Catalog& tr);
 
 // The field texts a rated design leaves on the configuration tab: the sound level (`noise`, the
 // fans' after a rating, else the design's own; none when 0), the dimensions, the total mass (2
@@ -65,6 +65,8 @@ void SetRatedFieldTexts(CoilSheetFields& f, const FanCoilProperty& d, std::optio
 // Writes the sheet to the file of --pdf (a FileError when it cannot) and returns what the command
 // prints: the file, the kind and the sheet's title.
 // `pointSize` is the size of the print's font.
-Json WriteSheetFile(const SheetOptions& o, const SheetContent& content, int pointSize = 7);
+Json WriteSheetFile(const SheetOptions& o, const SheetContent& content, const Context& ctx, int pointSize = 7);
+// The catalogue of a sheet's --lang (the program's own when it is not given or the same).
+Catalog SheetCatalog(const SheetOptions& o, const Context& ctx);
 
 }  // namespace coolsel::cli

@@ -17,15 +17,15 @@
 namespace coolsel::cli {
 namespace {
 
-constexpr char kSep = ',';
 
 void Select(const CoolerArgs& a, const Context& ctx) {
+  const char kSep = ctx.sep();
   const CoolerInputs in = CoolerInputsOf(a);
   RefuseCoolerChecks(in);
   CoolersMass coolers = LoadCoolers(a, ctx);
 
   const CoolerSelection s = CoolerSelect(coolers, in, kSep);
-  if (s.Rows.empty()) PrintNote(kCoolerNoneMessage);
+  if (s.Rows.empty()) PrintNote(kCoolerNoneMessage, ctx.tr);
   const bool dpColumn = in.Series[kRZM] || in.Series[kVYH];
   const auto headers = CoolerGridHeaders(dpColumn ? kCoolerDpHeader : kCoolerThrowHeader);
   const int columns = in.T0Limits ? kCoolerGridColumns - 1 : kCoolerGridColumns;

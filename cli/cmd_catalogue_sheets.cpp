@@ -12,7 +12,6 @@
 namespace coolsel::cli {
 namespace {
 
-constexpr char kSep = ',';
 
 struct SheetArgs {
   std::string model;  // empty: the proposed row
@@ -42,6 +41,7 @@ const bool reg = RegisterCommands(92, {"catcondenser", "aircooler"}, [](CLI::App
     AddCondenseOptions(*cmd, a->first);
     AddSheetArgs(*cmd, a->second);
     cmd->callback([a, &ctx] {
+      const char kSep = ctx.sep();
       const CondenseInputs in = CondenseInputsOf(a->first);
       RefuseCondenseRange(in);
       const CondenseCatalogue cat = LoadCondenseCatalogue(a->first, ctx);
@@ -53,8 +53,9 @@ const bool reg = RegisterCommands(92, {"catcondenser", "aircooler"}, [](CLI::App
                                 FormatGeneral(in.Condens, kSep), FormatGeneral(in.Duct, kSep), "0"};
       const TTechar table = CondenseTechTable(cat.Models[std::size_t(run.Rows[std::size_t(row)])], in, texts, kSep);
       a->second.sheet.kind = "table";
-      PrintJson(WriteSheetFile(a->second.sheet,
-                               [table](const std::string& dateTime) { return TechTableSheet(table, 8, dateTime); }),
+      PrintJson(WriteSheetFile(
+                    a->second.sheet,
+                    [table](const std::string& dateTime) { return TechTableSheet(table, 8, dateTime); }, ctx),
                 ctx);
     });
   }
@@ -64,6 +65,7 @@ const bool reg = RegisterCommands(92, {"catcondenser", "aircooler"}, [](CLI::App
     AddCoolerOptions(*cmd, a->first);
     AddSheetArgs(*cmd, a->second);
     cmd->callback([a, &ctx] {
+      const char kSep = ctx.sep();
       const CoolerInputs in = CoolerInputsOf(a->first);
       RefuseCoolerChecks(in);
       CoolersMass coolers = LoadCoolers(a->first, ctx);
@@ -75,8 +77,9 @@ const bool reg = RegisterCommands(92, {"catcondenser", "aircooler"}, [](CLI::App
                               FormatGeneral(in.Tliq, kSep), FormatGeneral(in.QRequired, kSep)};
       const TTechar table = CoolerTechTable(coolers, in, s, row, texts, kSep);
       a->second.sheet.kind = "table";
-      PrintJson(WriteSheetFile(a->second.sheet,
-                               [table](const std::string& dateTime) { return TechTableSheet(table, 11, dateTime); }),
+      PrintJson(WriteSheetFile(
+                    a->second.sheet,
+                    [table](const std::string& dateTime) { return TechTableSheet(table, 11, dateTime); }, ctx),
                 ctx);
     });
   }

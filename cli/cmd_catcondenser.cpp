@@ -12,9 +12,9 @@
 namespace coolsel::cli {
 namespace {
 
-constexpr char kSep = ',';
 
 void Select(const CondenseArgs& a, const Context& ctx) {
+  const char kSep = ctx.sep();
   const CondenseInputs in = CondenseInputsOf(a);
   RefuseCondenseRange(in);
   const CondenseCatalogue cat = LoadCondenseCatalogue(a, ctx);

@@ -125,7 +125,7 @@ Json LiquidsideReport(const Context& ctx, const LiquidsideArgs& a) {
   if (record.atribute == kLiqSolution && !a.conc)
     throw InputError("\"" + record.Name + "\" — раствор: укажите концентрацию --conc");
   const double p = a.conc.value_or(0);
-  TLiquid L(record, [](const std::string& m) { PrintNote(m); });
+  TLiquid L(record, [&ctx](const std::string& m) { PrintNote(m, ctx.tr); });
   const FluidProps mean = PropsAt(L, (a.tin + a.tout) / 2, p);
   const FluidProps wall = PropsAt(L, a.twall, p);
   return Json{

@@ -24,7 +24,6 @@
 namespace coolsel::cli {
 namespace {
 
-constexpr char kSep = ',';
 
 struct Conditions : CondenserRateConditions {
   std::string report;  // "", "ru" or "en"
@@ -34,16 +33,17 @@ struct Conditions : CondenserRateConditions {
 // --- The rating ---
 
 void Rate(DesignSource s, Conditions c, const Context& ctx) {
-  if (c.sheet && c.report.empty()) c.report = "ru";
+  const char kSep = ctx.sep();
+  if (c.sheet && c.report.empty()) c.report = ctx.langCode();
   CondProperty d = LoadCondenser(s, ctx);
   const TRef ref = LoadRefrigerant(ctx, c.ref);
 
-  const TCondInputs in = CondenserRateInputs(c, ref);
+  const TCondInputs in = CondenserRateInputs(c, ref, ctx);
 
   d.Ref = &ref;
   d.ipts = in;
   RateMessages messages;
-  d.Messages = messages.sink();
+  d.Messages = messages.sink(ctx.tr);
   d.MainSolveM();
 
   Json out{{"Name", d.Name}, {"AirMethod", d.AirMethod}, {"CoilNumber", d.CoilNumber}, {"FanNumber", d.FanNumber}};

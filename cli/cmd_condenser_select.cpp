@@ -21,7 +21,6 @@ namespace coolsel::cli {
 namespace {
 
 // Decimal separator of the grid and the messages, as in a Russian window.
-constexpr char kSep = ',';
 
 struct SelectArgs : SelectOptions {
   CondenserConditions cond;
@@ -45,8 +44,8 @@ CNFilters Filters(const SelectArgs& a, double dutykW) {
 }
 
 // What the explanation adds to the filter's name: the value that failed it.
-std::string Detail(const CondProperty& d, CNFilterStep step, const CNFilters& f) {
-  const TechTableFormat fmt{kSep};
+std::string Detail(const CondProperty& d, CNFilterStep step, const CNFilters& f, char sep) {
+  const TechTableFormat fmt{sep};
   switch (step) {
     case CNFilterStep::LiquidDrop:
     case CNFilterStep::RatedLiquidDrop: return fmt.Fixed(d.LPD / 1000, 2) + " кПа";
@@ -66,6 +65,7 @@ std::string Detail(const CondProperty& d, CNFilterStep step, const CNFilters& f)
 }
 
 void Select(SelectArgs a, const Context& ctx) {
+  const char kSep = ctx.sep();
   if (a.threads < 0) throw InputError("--threads: число потоков не может быть отрицательным (0 — по числу ядер)");
   const std::string listPath = a.list.empty() ? ctx.path(kCNListMain) : a.list;
   CondenserList list;
@@ -76,7 +76,7 @@ void Select(SelectArgs a, const Context& ctx) {
     case ReadStatus::Failed: throw FileError(error);
   }
   const TRef ref = LoadRefrigerant(ctx, a.cond.ref);
-  const CNInputs in = CondenserInputs(a.cond, ref, kSep);
+  const CNInputs in = CondenserInputs(a.cond, ref, ctx);
 
   const CNFilters f = Filters(a, in.DutykW);
   const CNSelectionRun run = CNRunSelection(list, in, ref, f, {}, a.threads);
@@ -102,7 +102,7 @@ void Select(SelectArgs a, const Context& ctx) {
                     {"codemistake", d.codemistake},
                     {"messmistake", d.messmistake}};
       },
-      CNFilterStepText, [&](const CondProperty& d, CNFilterStep step) { return Detail(d, step, f); },
+      CNFilterStepText, [&](const CondProperty& d, CNFilterStep step) { return Detail(d, step, f, ctx.sep()); },
       a.explain, ctx);
 }
 

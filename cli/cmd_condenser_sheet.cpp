@@ -18,7 +18,6 @@ namespace coolsel::cli {
 namespace {
 
 // Decimal separator of the sheets, as in a Russian window.
-constexpr char kSep = ',';
 
 struct SheetArgs {
   DesignSource source;
@@ -28,24 +27,25 @@ struct SheetArgs {
 
 // The window's state when it prints: conditions, the rated design and the fields the sheet quotes.
 CNSheetData Prepare(SheetArgs a, CNSheetKind kind, const Context& ctx) {
+  const char kSep = ctx.sep();
   CondProperty d = LoadCondenser(a.source, ctx);
   const TRef ref = LoadRefrigerant(ctx, a.cond.ref);
   CNSheetData data;
   data.Sep = kSep;
-  data.Inputs = CondenserInputs(a.cond, ref, kSep);
+  data.Inputs = CondenserInputs(a.cond, ref, ctx);
   data.RefName = a.cond.ref;
   if (kind == CNSheetKind::Table) {
-    PrintWarnings(CNRateForSelection(d, data.Inputs, ref));
+    PrintWarnings(CNRateForSelection(d, data.Inputs, ref), ctx.tr);
     CNTableTexts t;
     t.Height = FormatGeneral(a.cond.alt, kSep);
     t.Humidity = FormatGeneral(a.cond.rh, kSep);
     data.TechTable = CNTechTable(d, data.Inputs, t, kSep);
   } else {
     const CNSingleResult r = CNRateConfigured(d, data.Inputs, ref, d.CoilPower);
-    PrintWarnings(r.Messages);
-    if (!r.Rated) WarnSheetNotRated();
+    PrintWarnings(r.Messages, ctx.tr);
+    if (!r.Rated) WarnSheetNotRated(ctx.tr);
     else if (d.codemistake != kCoilOk)
-      PrintWarnings({d.messmistake});
+      PrintWarnings({d.messmistake}, ctx.tr);
     SetRatedFieldTexts(data, d, r.FanNoise);
   }
   d.Ref = nullptr;  // the refrigerant ends here; the sheet reads the rated fields only
@@ -55,7 +55,7 @@ CNSheetData Prepare(SheetArgs a, CNSheetKind kind, const Context& ctx) {
 
 Json WriteSheet(const SheetArgs& a, const Context& ctx) {
   const CNSheetKind kind = SheetKindOf<CNSheetKind>(a.sheet.kind);
-  return WriteSheetFile(a.sheet, SheetOf(CNSheetContent, kind, Prepare(a, kind, ctx)));
+  return WriteSheetFile(a.sheet, SheetOf(CNSheetContent, kind, Prepare(a, kind, ctx)), ctx);
 }
 
 const bool reg = RegisterCommands(76, {"condenser"}, [](CLI::App& app, Context& ctx) {

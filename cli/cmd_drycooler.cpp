@@ -21,7 +21,6 @@ namespace coolsel::cli {
 namespace {
 
 // Decimal separator of the temperatures in the Russian messages.
-constexpr char kSep = ',';
 
 // The window's initial fields: air 30 °C dry, liquid 45 → 40 °C at 20 m³/h, 100 kW.
 constexpr ConditionDefaults kDefaults{30, 0, 45, 40, 20, 100};
@@ -39,20 +38,21 @@ DrycoolerProperty DesignFromFile(const std::string& path, const Context& ctx) {
 // --- The rating ---
 
 Json Rate(const DesignSource& source, const RateConditions& c, const Context& ctx) {
+  const char kSep = ctx.sep();
   DrycoolerProperty d = LoadDesign(source, ctx, DesignFromFile, ReadDCListFile, "драйкулер");
   const std::vector<liq> liquids = LoadLiquids(ctx);
   const liq& chosen = ChooseLiquid(liquids, c.liquid, ctx);
 
   RateMessages messages;
-  const MessageSink sink = messages.sink();
+  const MessageSink sink = messages.sink(ctx.tr);
   DCInputs in;
   SetConditions(in, &DCInputs::VolFlow, chosen, sink, ValuesOf(c, kDefaults));
   RefuseGivenDerived(c);
   const DCDerived derived = DerivedOf(c.derive);
   bool converged = true;
   DeriveAsShown(in, derived, in.Liquid, &converged);
-  WarnUnsettled(converged);
-  FinishChecks(CheckMainInputs(in, derived, in.Liquid, kSep));
+  WarnUnsettled(converged, ctx);
+  FinishChecks(CheckMainInputs(in, derived, in.Liquid, kSep), ctx);
 
   d.Bind(in);
   d.Messages = sink;

@@ -20,7 +20,6 @@ namespace coolsel::cli {
 namespace {
 
 // Decimal separator of the grid and the messages, as in a Russian window.
-constexpr char kSep = ',';
 
 struct SelectArgs : SelectOptions {
   std::string delivery = "short";
@@ -40,8 +39,8 @@ DCFilters Filters(const SelectArgs& a, double dutykW) {
 }
 
 // What the explanation adds to the filter's name: the value that failed it.
-std::string Detail(const DrycoolerProperty& d, DCFilterStep step, const DCFilters& f) {
-  const TechTableFormat fmt{kSep};
+std::string Detail(const DrycoolerProperty& d, DCFilterStep step, const DCFilters& f, char sep) {
+  const TechTableFormat fmt{sep};
   switch (step) {
     case DCFilterStep::LiquidDrop:
     case DCFilterStep::RatedLiquidDrop: return fmt.Fixed(d.LPD / 1000, 2) + " кПа";
@@ -60,6 +59,7 @@ std::string Detail(const DrycoolerProperty& d, DCFilterStep step, const DCFilter
 }
 
 void Select(const SelectArgs& a, const Context& ctx) {
+  const char kSep = ctx.sep();
   const DCDerived derived = DerivedOf(a.derive);
   RefuseSelectConflicts(a);
 
@@ -76,11 +76,11 @@ void Select(const SelectArgs& a, const Context& ctx) {
 
   RateMessages messages;
   DCInputs in;
-  SetConditions(in, &DCInputs::VolFlow, chosen, messages.sink(),
+  SetConditions(in, &DCInputs::VolFlow, chosen, messages.sink(ctx.tr),
                 {a.tair, a.rh, a.alt, a.conc, a.tliqIn.value_or(45), a.tliqOut.value_or(40),
                  a.flow.value_or(20), a.duty.value_or(100)});
   DeriveAsShown(in, derived, in.Liquid);
-  FinishChecks(CheckMainInputs(in, derived, in.Liquid, kSep));
+  FinishChecks(CheckMainInputs(in, derived, in.Liquid, kSep), ctx);
 
   const DCFilters f = Filters(a, in.DutykW);
   const DCSelectionRun run = RunSelection(list, in, in.Liquid, f, kSep, {}, a.threads);
@@ -99,7 +99,7 @@ void Select(const SelectArgs& a, const Context& ctx) {
                     {"codemistake", d.codemistake},
                     {"messmistake", d.messmistake}};
       },
-      DCFilterStepText, [&](const DrycoolerProperty& d, DCFilterStep step) { return Detail(d, step, f); },
+      DCFilterStepText, [&](const DrycoolerProperty& d, DCFilterStep step) { return Detail(d, step, f, ctx.sep()); },
       a.explain, ctx);
 }
 

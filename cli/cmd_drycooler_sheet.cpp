@@ -23,7 +23,6 @@ namespace coolsel::cli {
 namespace {
 
 // Decimal separator of the sheets and the messages (the Russian system's).
-constexpr char kSep = ',';
 
 // The window's initial fields: air 30 °C dry, liquid 45 → 40 °C at 20 m³/h, 100 kW.
 constexpr ConditionDefaults kDefaults{30, 0, 45, 40, 20, 100};
@@ -47,6 +46,7 @@ DrycoolerProperty LoadDesign(DesignSource s, const Context& ctx) {
 
 // The window's state when it prints: conditions, the rated design and the fields the sheet quotes.
 DCSheetData Prepare(const SheetArgs& a, const Context& ctx) {
+  const char kSep = ctx.sep();
   DCSheetData data;
   data.Sep = kSep;
   DrycoolerProperty& d = data.Design;
@@ -58,7 +58,7 @@ DCSheetData Prepare(const SheetArgs& a, const Context& ctx) {
   RefuseGivenDerived(c);
 
   DCInputs& in = data.Inputs;
-  in.Liquid = TLiquid(chosen, [](const std::string& m) { PrintWarnings({m}); });
+  in.Liquid = TLiquid(chosen, [&ctx](const std::string& m) { PrintWarnings({m}, ctx.tr); });
   data.Solution = chosen.atribute == kLiqSolution;
   data.LiquidName = chosen.Name;
   in.TAir = c.tair;
@@ -86,12 +86,12 @@ DCSheetData Prepare(const SheetArgs& a, const Context& ctx) {
     while (!m.empty() && m.back() == '\n') m.pop_back();
     throw InputError(m);
   }
-  if (!checks.Message().empty()) PrintWarning(checks.Message());
+  if (!checks.Message().empty()) PrintWarning(checks.Message(), ctx.tr);
 
   d.DecimalSeparator = kSep;
   if (SheetKindOf<DCSheetKind>(a.sheet.kind) == DCSheetKind::Table) {
     // A result of the selection, shown in the technical table.
-    PrintWarnings(RateForSelection(d, in, in.Liquid, kSep));
+    PrintWarnings(RateForSelection(d, in, in.Liquid, kSep), ctx.tr);
     DCTableTexts t;
     SetTableTexts(t, in, c.rh, chosen, kSep);
     data.TechTable = DCTechTable(d, in, in.Liquid, t, kSep);
@@ -100,19 +100,19 @@ DCSheetData Prepare(const SheetArgs& a, const Context& ctx) {
 
   // "Расчет" on the configuration tab.
   const DCSingleCapacity r = RateConfigured(d, in, in.Liquid, data.Derived, d.CoilPower, kSep);
-  PrintWarnings(r.Messages);
-  if (r.Code != kCoilOk && !r.Message.empty()) PrintWarnings({r.Message});
+  PrintWarnings(r.Messages, ctx.tr);
+  if (r.Code != kCoilOk && !r.Message.empty()) PrintWarnings({r.Message}, ctx.tr);
   std::optional<double> fanNoise;
   if (r.Rated) fanNoise = ConfiguredDetails(d, in, in.Liquid).FanNoise;
   else
-    WarnSheetNotRated();
+    WarnSheetNotRated(ctx.tr);
   SetRatedFieldTexts(data, d, fanNoise);
   return data;
 }
 
 Json WriteSheet(const SheetArgs& a, const Context& ctx) {
   DCSheetData data = Prepare(a, ctx);
-  return WriteSheetFile(a.sheet, SheetOf(DCSheetContent, SheetKindOf<DCSheetKind>(a.sheet.kind), data));
+  return WriteSheetFile(a.sheet, SheetOf(DCSheetContent, SheetKindOf<DCSheetKind>(a.sheet.kind), data), ctx);
 }
 
 const bool reg = RegisterCommands(71, {"drycooler"}, [](CLI::App& app, Context& ctx) {

@@ -25,7 +25,6 @@
 namespace coolsel::cli {
 namespace {
 
-constexpr char kSep = ',';
 
 // --- The year's options ---
 
@@ -127,7 +126,7 @@ void PrintYear(Json head, const EnergyYear& y, const EnergySettings& s, const Co
   head["co2_kg"] = y.co2kg;
   head["unheld_hours"] = y.unheldHours;
   if (y.unheldHours > 0)
-    PrintWarning("уставка не держится " + FormatGeneral(y.unheldHours, kSep) + " ч в году: вентиляторы на полной скорости");
+    PrintWarning("уставка не держится " + FormatGeneral(y.unheldHours, ctx.sep()) + " ч в году: вентиляторы на полной скорости", ctx.tr);
   if (ctx.format == "json") {
     head["bins"] = bins;
     PrintObject(head, ctx, std::cout);
@@ -168,15 +167,15 @@ void DrycoolerYear(const DesignSource& source, const RateConditions& c, const En
   const liq& chosen = ChooseLiquid(liquids, c.liquid, ctx);
 
   RateMessages messages;
-  const MessageSink sink = messages.sink();
+  const MessageSink sink = messages.sink(ctx.tr);
   DCInputs in;
   SetConditions(in, &DCInputs::VolFlow, chosen, sink, ValuesOf(c, kDCDefaults));
   RefuseGivenDerived(c);
   const DCDerived derived = DerivedOf(c.derive);
   bool converged = true;
   DeriveAsShown(in, derived, in.Liquid, &converged);
-  WarnUnsettled(converged);
-  FinishChecks(CheckMainInputs(in, derived, in.Liquid, kSep));
+  WarnUnsettled(converged, ctx);
+  FinishChecks(CheckMainInputs(in, derived, in.Liquid, ctx.sep()), ctx);
   const EnergySettings s = SettingsOf(e, in.TAir);
   if (s.control == FanControl::Steps && d.FanNumber < 1)
     throw InputError("--control steps: у драйкулера " + Quoted(d.Name) + " нет вентиляторов");
@@ -184,8 +183,8 @@ void DrycoolerYear(const DesignSource& source, const RateConditions& c, const En
   // The design point as `rate` rates it: its air flow and the fans' full input.
   d.Bind(in);
   d.Messages = sink;
-  d.DecimalSeparator = kSep;
-  const SingleCapacity r = RateConfigured(d, in, in.Liquid, derived, d.CoilPower, kSep);
+  d.DecimalSeparator = ctx.sep();
+  const SingleCapacity r = RateConfigured(d, in, in.Liquid, derived, d.CoilPower, ctx.sep());
   for (const std::string& m : r.Messages) Report(sink, m);
   if (!r.Rated) throw InputError("драйкулер " + Quoted(d.Name) + " не рассчитывается в расчетной точке");
 
@@ -230,7 +229,7 @@ void CondenserYear(const DesignSource& source, const CondenserRateConditions& co
   CondProperty d = LoadCondenser(source, ctx);
   const Climate climate = LoadClimate(e.climate, ctx);
   const TRef ref = LoadRefrigerant(ctx, c.ref);
-  const TCondInputs in = CondenserRateInputs(c, ref);
+  const TCondInputs in = CondenserRateInputs(c, ref, ctx);
   EnergySettings s = SettingsOf(e, in.tAirIn);
   if (e.tcondMin) {
     if (!(*e.tcondMin < in.tCondDew))
@@ -245,7 +244,7 @@ void CondenserYear(const DesignSource& source, const CondenserRateConditions& co
   d.Ref = &ref;
   d.ipts = in;
   RateMessages messages;
-  d.Messages = messages.sink();
+  d.Messages = messages.sink(ctx.tr);
   d.MainSolveM();
   if (!d.enable) throw InputError("конденсатор " + Quoted(d.Name) + " не рассчитывается в расчетной точке");
   if (d.AirMethod == kAirFlowFans) d.CoilPower = d.FanNumber * d.FanProp.MaxPower;

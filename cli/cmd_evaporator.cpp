@@ -20,8 +20,8 @@ struct RateArgs {
   DesignSource source;
   EvapConditions cond;
   std::string method = "zone";
-  std::string report;           // "", "short" or "full"
-  std::string language = "ru";  // of the sheet
+  std::string report;    // "", "short" or "full"
+  std::string language;  // of the sheet; empty: the program's
   bool elements = false;
 };
 
@@ -45,11 +45,11 @@ void Rate(const RateArgs& a, const Context& ctx) {
   PutInputs(out, *setup);
   PutResults(out, e, a.method);
   if (!setup->warnings.empty()) out["warnings"] = setup->warnings;
-  if (e.codemistake != 0) PrintWarning(e.messmistake);
+  if (e.codemistake != 0) PrintWarning(e.messmistake, ctx.tr);
 
   Json sheet = Json::array();
   if (!a.report.empty()) {
-    const int lang = a.language == "en" ? 1 : 0;
+    const int lang = (a.language.empty() ? ctx.langCode() : a.language) == "en" ? 1 : 0;
     const char sep = lang == 1 ? '.' : ',';
     const TTechar t = a.report == "full" ? e.fullReport(lang, sep) : e.shortReport(lang, sep);
     for (const TecharString& line : t.getList())
@@ -93,9 +93,8 @@ const bool reg = RegisterCommands(80, {"evaporator"}, [](CLI::App& app, Context&
       ->capture_default_str();
   rate->add_option("--report", a->report, "Add the technical sheet: short or full")
       ->check(CLI::IsMember({"short", "full"}));
-  rate->add_option("--lang", a->language, "Language of the sheet: ru or en")
-      ->check(CLI::IsMember({"ru", "en"}))
-      ->capture_default_str();
+  rate->add_option("--lang", a->language, "Language of the sheet: ru or en [the program's, see the global --lang]")
+      ->check(CLI::IsMember({"ru", "en"}));
   rate->add_flag("--elements", a->elements, "With --method element: add the element grid");
   rate->callback([&ctx, a] { Rate(*a, ctx); });
 });

@@ -25,7 +25,7 @@ struct SelectArgs {
   std::string range = "all", minPrice = "yes";
   std::vector<std::string> types{"I", "U"}, circuits{"1", "2"}, materials{"copper", "cupronickel", "stainless"};
   bool allDesigns = false;
-  std::string lang = "ru";
+  std::string lang;  // empty: the program's
   std::string list;
   int threads = 0;
   bool explain = false;
@@ -84,7 +84,7 @@ void Select(const SelectArgs& a, const CLI::App& cmd, const Context& ctx) {
     case ReadStatus::Failed: throw FileError(error);
   }
   EvapConditions cond = a.cond;
-  cond.lang = a.lang == "en" ? 1 : 0;
+  cond.lang = (a.lang.empty() ? ctx.langCode() : a.lang) == "en" ? 1 : 0;
   cond.ratable = false;  // the window lets the ratings say what they cannot do
   const std::unique_ptr<EvapSetup> setup = PrepareEvapConditions(cond, ctx);
   const char sep = cond.lang == 1 ? '.' : ',';
@@ -142,9 +142,10 @@ const bool reg = RegisterCommands(82, {"evaporator"}, [](CLI::App& app, Context&
   sel->add_option("--materials", a->materials, "Tube materials ticked: copper, cupronickel, stainless [all]")
       ->delimiter(',');
   sel->add_flag("--all-designs", a->allDesigns, "Also designs that are not current (\"Актуальные\" unticked)");
-  sel->add_option("--lang", a->lang, "Language of the checks' messages and the grid headings: ru or en")
-      ->check(CLI::IsMember({"ru", "en"}))
-      ->capture_default_str();
+  sel->add_option("--lang", a->lang,
+                  "Language of the checks' messages and the grid headings: ru or en [the program's, see the "
+                  "global --lang]")
+      ->check(CLI::IsMember({"ru", "en"}));
   sel->add_option("--list", a->list,
                   "Evaporator list file [the data root's " + std::string(kSTEvListMain) + "]");
   sel->add_option("--threads", a->threads, "Worker threads of the ratings, 0: one per core")->capture_default_str();

@@ -28,14 +28,14 @@ Json WriteReport(const SheetArgs& a, const Context& ctx) {
   const MainProperty design = LoadSTEvDesign(a.source, ctx);
   const std::unique_ptr<EvapSetup> setup = PrepareEvapConditions(a.cond, ctx);
   STEvProperty e = RateSTEvDesign(design, *setup, a.method);
-  if (e.codemistake != 0) PrintWarning(e.messmistake);
-  const int lang = a.sheet.lang == "en" ? 1 : 0;
+  if (e.codemistake != 0) PrintWarning(e.messmistake, ctx.tr);
+  const int lang = (a.sheet.lang.empty() ? ctx.langCode() : a.sheet.lang) == "en" ? 1 : 0;
   const char sep = lang == 1 ? '.' : ',';
   const TTechar report = a.sheet.kind == "full" ? e.fullReport(lang, sep) : e.shortReport(lang, sep);
   const std::string name = e.Main.Name;
   // The window prints its reports in an 8-point font.
   return WriteSheetFile(
-      a.sheet, [name, report, lang](const std::string& when) { return STEvReportSheet(name, report, lang, when); }, 8);
+      a.sheet, [name, report, lang](const std::string& when) { return STEvReportSheet(name, report, lang, when); }, ctx, 8);
 }
 
 const bool reg = RegisterCommands(83, {"evaporator"}, [](CLI::App& app, Context& ctx) {
@@ -57,9 +57,8 @@ const bool reg = RegisterCommands(83, {"evaporator"}, [](CLI::App& app, Context&
   cmd->add_option("--kind", a->sheet.kind, "Which report: short or full")
       ->check(CLI::IsMember({"short", "full"}))
       ->capture_default_str();
-  cmd->add_option("--lang", a->sheet.lang, "Language of the report: ru or en")
-      ->check(CLI::IsMember({"ru", "en"}))
-      ->capture_default_str();
+  cmd->add_option("--lang", a->sheet.lang, "Language of the report: ru or en [the program's, see the global --lang]")
+      ->check(CLI::IsMember({"ru", "en"}));
   cmd->add_option("--pdf", a->sheet.pdf, "PDF file to write (replaced only when complete)")->required();
   cmd->callback([&ctx, a] { PrintObject(WriteReport(*a, ctx), ctx, std::cout); });
 });

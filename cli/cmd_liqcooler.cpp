@@ -26,7 +26,6 @@ namespace coolsel::cli {
 namespace {
 
 // Decimal separator of the temperatures in the Russian messages.
-constexpr char kSep = ',';
 
 // The window's initial fields: air 20 °C at 10 %, liquid 7 → 12 °C at 5 m³/h, 25 kW.
 constexpr ConditionDefaults kDefaults{20, 10, 7, 12, 5, 25};
@@ -111,13 +110,14 @@ void AddLiqcoolerRateOptions(CLI::App& cmd, LiqcoolerRateArgs& a) {
 }
 
 void PrepareLiqcooler(LiqcoolerRating& r, const LiqcoolerRateArgs& a, const Context& ctx) {
+  const char kSep = ctx.sep();
   const RateConditions& c = a.cond;
   LiqcoolerProperty& d = r.Design;
   d = LoadDesign(a.source, ctx, DesignFromFile, ReadLCListFile, "воздухоохладитель");
   const std::vector<liq> liquids = LoadLiquids(ctx);
   r.Liquid = ChooseLiquid(liquids, c.liquid, ctx);
 
-  const MessageSink sink = r.Messages.sink();
+  const MessageSink sink = r.Messages.sink(ctx.tr);
   LCInputs& in = r.Inputs;
   SetConditions(in, &LCInputs::LiqVolFlow, r.Liquid, sink, ValuesOf(c, kDefaults));
   RefuseGivenDerived(c);
@@ -127,8 +127,8 @@ void PrepareLiqcooler(LiqcoolerRating& r, const LiqcoolerRateArgs& a, const Cont
   r.Derived = DerivedOf(c.derive);
   bool converged = true;
   LCDeriveAsShown(in, r.Derived, in.Liquid, &converged);
-  WarnUnsettled(converged);
-  FinishChecks(LCCheckMainInputs(in, r.Derived, in.Liquid, kSep));
+  WarnUnsettled(converged, ctx);
+  FinishChecks(LCCheckMainInputs(in, r.Derived, in.Liquid, kSep), ctx);
 
   d.Bind(in);
   d.Messages = sink;
@@ -136,6 +136,7 @@ void PrepareLiqcooler(LiqcoolerRating& r, const LiqcoolerRateArgs& a, const Cont
 }
 
 void RateLiqcooler(LiqcoolerRating& r, const LiqcoolerRateArgs& a, const Context& ctx) {
+  const char kSep = ctx.sep();
   PrepareLiqcooler(r, a, ctx);
   LiqcoolerProperty& d = r.Design;
   LCInputs& in = r.Inputs;

@@ -21,7 +21,6 @@ namespace coolsel::cli {
 namespace {
 
 // Decimal separator of the grid and the messages, as in a Russian window.
-constexpr char kSep = ',';
 
 struct SelectArgs : SelectOptions {
   double frost = 0;  // mm
@@ -48,8 +47,8 @@ LCFilters Filters(const SelectArgs& a, const LCInputs& in) {
 }
 
 // What the explanation adds to the filter's name: the value that failed it.
-std::string Detail(const LiqcoolerProperty& d, LCFilterStep step, const LCFilters& f) {
-  const TechTableFormat fmt{kSep};
+std::string Detail(const LiqcoolerProperty& d, LCFilterStep step, const LCFilters& f, char sep) {
+  const TechTableFormat fmt{sep};
   switch (step) {
     case LCFilterStep::LiquidDrop:
     case LCFilterStep::RatedLiquidDrop: return fmt.Fixed(d.LPD / 1000, 2) + " кПа";
@@ -70,6 +69,7 @@ std::string Detail(const LiqcoolerProperty& d, LCFilterStep step, const LCFilter
 }
 
 void Select(const SelectArgs& a, const Context& ctx) {
+  const char kSep = ctx.sep();
   const LCDerived derived = DerivedOf(a.derive);
   RefuseSelectConflicts(a);
   if (!(a.frost >= 0)) throw InputError("--frost: толщина льда не может быть отрицательной");
@@ -91,14 +91,14 @@ void Select(const SelectArgs& a, const Context& ctx) {
 
   RateMessages messages;
   LCInputs in;
-  SetConditions(in, &LCInputs::LiqVolFlow, chosen, messages.sink(),
+  SetConditions(in, &LCInputs::LiqVolFlow, chosen, messages.sink(ctx.tr),
                 {a.tair, a.rh, a.alt, a.conc, a.tliqIn.value_or(7), a.tliqOut.value_or(12),
                  a.flow.value_or(5), a.duty.value_or(25)});
   in.Dfrost = a.frost / 1000;
   bool converged = true;
   LCDeriveAsShown(in, derived, in.Liquid, &converged);
-  WarnUnsettled(converged);
-  FinishChecks(LCCheckMainInputs(in, derived, in.Liquid, kSep));
+  WarnUnsettled(converged, ctx);
+  FinishChecks(LCCheckMainInputs(in, derived, in.Liquid, kSep), ctx);
 
   const LCFilters f = Filters(a, in);
   const LCSelectionRun run = LCRunSelection(list, in, in.Liquid, f, kSep, {}, a.threads);
@@ -125,7 +125,7 @@ void Select(const SelectArgs& a, const Context& ctx) {
                     {"codemistake", d.codemistake},
                     {"messmistake", d.messmistake}};
       },
-      LCFilterStepText, [&](const LiqcoolerProperty& d, LCFilterStep step) { return Detail(d, step, f); },
+      LCFilterStepText, [&](const LiqcoolerProperty& d, LCFilterStep step) { return Detail(d, step, f, ctx.sep()); },
       a.explain, ctx);
 }
 

@@ -25,11 +25,11 @@ struct SheetArgs {
 };
 
 // The window's technical grid with the design as a selection result.
-TTechar TechTable(LiqcoolerRating& r, const RateConditions& c) {
+TTechar TechTable(LiqcoolerRating& r, const RateConditions& c, const Context& ctx) {
   LiqcoolerProperty& d = r.Design;
   LCInputs& in = r.Inputs;
   const char sep = d.DecimalSeparator;
-  PrintWarnings(LCRateForSelection(d, in, in.Liquid, sep));
+  PrintWarnings(LCRateForSelection(d, in, in.Liquid, sep), ctx.tr);
   LCTableTexts t;
   SetTableTexts(t, in, c.rh, r.Liquid, sep);
   t.Distance = FormatGeneral(c.distance, sep);
@@ -45,14 +45,14 @@ LCSheetData Prepare(const SheetArgs& a, LCSheetKind kind, const Context& ctx) {
   std::optional<double> fanNoise;
   if (kind == LCSheetKind::Table) {
     PrepareLiqcooler(r, a.rate, ctx);
-    data.TechTable = TechTable(r, a.rate.cond);
+    data.TechTable = TechTable(r, a.rate.cond, ctx);
   } else {
     RateLiqcooler(r, a.rate, ctx);
     // The rest of "Расчет": the pressure drops at the conditions' flow and the fans' sound level.
     if (r.Capacity.Rated) fanNoise = LCConfiguredDetails(r.Design, r.Inputs, r.Inputs.Liquid).FanNoise;
     else
-      WarnSheetNotRated();
-    if (r.Capacity.Code != kCoilOk && !r.Capacity.Message.empty()) PrintWarnings({r.Capacity.Message});
+      WarnSheetNotRated(ctx.tr);
+    if (r.Capacity.Code != kCoilOk && !r.Capacity.Message.empty()) PrintWarnings({r.Capacity.Message}, ctx.tr);
   }
   data.Sep = r.Design.DecimalSeparator;
   data.Design = r.Design;
@@ -66,7 +66,7 @@ LCSheetData Prepare(const SheetArgs& a, LCSheetKind kind, const Context& ctx) {
 
 Json WriteSheet(const SheetArgs& a, const Context& ctx) {
   const LCSheetKind kind = SheetKindOf<LCSheetKind>(a.sheet.kind);
-  return WriteSheetFile(a.sheet, SheetOf(LCSheetContent, kind, Prepare(a, kind, ctx)));
+  return WriteSheetFile(a.sheet, SheetOf(LCSheetContent, kind, Prepare(a, kind, ctx)), ctx);
 }
 
 const bool reg = RegisterCommands(76, {"liqcooler"}, [](CLI::App& app, Context& ctx) {

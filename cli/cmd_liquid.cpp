@@ -100,7 +100,7 @@ const bool reg = RegisterCommands(20, {"liquid"}, [](CLI::App& app, Context& ctx
     if (x.atribute == kLiqSolution && args->conc.empty())
       throw InputError("\"" + x.Name + "\" — раствор: укажите концентрацию --conc");
 
-    TLiquid L(x, [](const std::string& m) { PrintNote(m); });
+    TLiquid L(x, [&ctx](const std::string& m) { PrintNote(m, ctx.tr); });
     Json out{{"Name", x.Name}, {"NameEng", x.NameEng}};
     if (x.atribute == kLiqSolution) out["Concentration"] = p;
     out["t"] = t;
@@ -123,7 +123,8 @@ const bool reg = RegisterCommands(20, {"liquid"}, [](CLI::App& app, Context& ctx
     // cells there, which is worth a word.
     if (x.atribute != kLiqSinglePoint && std::min(t, t2) < out["FrozenPoint"].get<double>())
       PrintWarning("температура ниже точки замерзания (" + FormatGeneral(out["FrozenPoint"].get<double>(), '.') +
-                   " °C)");
+                       " °C)",
+                   ctx.tr);
     PrintObject(out, ctx, std::cout);
   });
 });

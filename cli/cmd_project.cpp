@@ -324,12 +324,12 @@ Json PositionRows(const Project& project) {
   return rows;
 }
 
-void NoteFailed(const Project& project) {
+void NoteFailed(const Project& project, const Context& ctx) {
   for (const ProjectPosition& p : project.positions)
     if (p.status == kPositionFailed) {
       std::string m;
       for (const std::string& l : p.messages) m += (m.empty() ? "" : "; ") + l;
-      PrintNote("позиция " + Quoted(p.tag) + " (" + p.family + "): не подобрана: " + m);
+      PrintNote("позиция " + Quoted(p.tag) + " (" + p.family + "): не подобрана: " + m, ctx.tr);
     }
 }
 
@@ -376,7 +376,7 @@ void Run(const RunArgs& a, const Context& ctx) {
   std::string error;
   if (!WriteProjectResult(a.to, project, error)) throw FileError(error);
   if (!a.save.empty()) SaveProjectFile(a.save, project);
-  NoteFailed(project);
+  NoteFailed(project, ctx);
   PrintRows(PositionRows(project), ctx, std::cout);
 }
 
@@ -416,7 +416,7 @@ void Add(const AddArgs& a, const std::vector<std::string>& extras, const Context
   ApplySelection(p, SelectInProcess(p, ctx, 0, {}, {}));
   project.positions.push_back(p);
   SaveProjectFile(a.project, project);
-  NoteFailed(Project{"", {p}});
+  NoteFailed(Project{"", {p}}, ctx);
   PrintRows(PositionRows(project), ctx, std::cout);
 }
 

@@ -76,7 +76,7 @@ const bool reg = RegisterCommands(25, {"refrigerant"}, [](CLI::App& app, Context
       TRef r;
       std::string error;
       if (r.ReadFromFile(RefFilePath(Folder(ctx), name), error) != ReadStatus::Ok) {
-        PrintNote(error);
+        PrintNote(error, ctx.tr);
         continue;
       }
       const SatPropline& s = r.SatProp;

@@ -26,7 +26,6 @@
 namespace coolsel::cli {
 namespace {
 
-constexpr char kSep = ',';
 
 struct StandardArgs {
   DesignSource source;
@@ -158,6 +157,7 @@ std::vector<liq> StandardCatalogue(StandardFamily family, const Context& ctx) {
 // --- The commands ---
 
 void Drycoolers(const StandardArgs& a, const Context& ctx) {
+  const char kSep = ctx.sep();
   const StandardFamily family = StandardFamily::Drycooler;
   const std::vector<liq> liquids = StandardCatalogue(family, ctx);
   if (a.all) {
@@ -171,6 +171,7 @@ void Drycoolers(const StandardArgs& a, const Context& ctx) {
 }
 
 void Liqcoolers(const StandardArgs& a, const Context& ctx) {
+  const char kSep = ctx.sep();
   const StandardFamily family = StandardFamily::Liqcooler;
   const std::vector<liq> liquids = StandardCatalogue(family, ctx);
   if (a.all) {
@@ -184,6 +185,7 @@ void Liqcoolers(const StandardArgs& a, const Context& ctx) {
 }
 
 void Condensers(const StandardArgs& a, const Context& ctx) {
+  const char kSep = ctx.sep();
   const StandardFamily family = StandardFamily::Condenser;
   std::string refName = StandardFor(family).Refrigerant;
   const TRef ref = LoadRefrigerant(ctx, refName);

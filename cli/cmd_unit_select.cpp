@@ -92,7 +92,8 @@ void UnitSelect(const Context& ctx, const SelectArgs& a) {
     return;
   }
   PrintRows(rows, ctx, std::cout);
-  if (ctx.format == "table") std::cout << (res.rows.empty() ? res.emptyMessage + "\n" : "") << res.totalText << "\n";
+  if (ctx.format == "table")
+    std::cout << (res.rows.empty() ? ctx.tr.Translate(res.emptyMessage) + "\n" : "") << ctx.tr.Translate(res.totalText) << "\n";
 }
 
 const bool reg = RegisterCommands(81, {"unit"}, [](CLI::App& app, Context& ctx) {

@@ -101,6 +101,16 @@ std::string Context::path(const std::string& relative) const {
   return (std::filesystem::path(dataRoot) / relative).string();
 }
 
+Catalog LoadCatalog(const std::string& code) {
+  const Language language = code.empty() ? LanguageFromLocale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                                              std::getenv("LANG"))
+                                         : *LanguageFromCode(code);
+  std::string error;
+  std::optional<Catalog> c = Catalog::Load(language, CatalogFile(language), error);
+  if (!c) throw FileError(error);
+  return std::move(*c);
+}
+
 namespace {
 void SetUpGlobalOptions(CLI::App& app, Context& ctx) {
   app.require_subcommand(0, 1);
@@ -111,6 +121,11 @@ void SetUpGlobalOptions(CLI::App& app, Context& ctx) {
   app.add_option("--format", ctx.format, "Output format")
       ->check(CLI::IsMember({"table", "csv", "json"}))
       ->capture_default_str();
+  app.add_option("--lang", ctx.lang,
+                 "Language of messages, tables and sheets: ru or en [the locale: LC_ALL, LC_MESSAGES, LANG]")
+      ->check(CLI::IsMember({"ru", "en"}));
+  // Before any command runs: the catalogue of the chosen language (none for Russian).
+  app.parse_complete_callback([&ctx] { ctx.tr = LoadCatalog(ctx.lang); });
 }
 }  // namespace
 
@@ -147,14 +162,14 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     std::string m = e.what();
     while (!m.empty() && m.back() == '\n') m.pop_back();
-    PrintError(m + " (see --help)");
+    PrintError(m + " (see --help)", ctx.tr);
     return kExitInput;
   } catch (const Error& e) {
-    PrintError(e.what());
+    PrintError(e.what(), ctx.tr);
     return e.code;
   } catch (const std::exception& e) {
     // A fault of the program itself, not of the input: still one line, never an abort.
-    PrintError(std::string("внутренняя ошибка: ") + e.what());
+    PrintError(ctx.tr.Text("внутренняя ошибка: ") + e.what(), ctx.tr);
     return 1;
   }
   if (argc == 1) {

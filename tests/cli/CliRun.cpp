@@ -8,14 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-CliRun Cli(const std::string& args, const std::string& dataRoot) {
+CliRun Cli(const std::string& args, const std::string& dataRoot) { return CliEnv("", args, dataRoot); }
+
+CliRun CliEnv(const std::string& env, const std::string& args, const std::string& dataRoot) {
   namespace fs = std::filesystem;
   static std::atomic<int> serial{0};
   const std::string errFile = (fs::temp_directory_path() / ("coolsel-cli-err-" + std::to_string(::getpid()) +
                                                             "-" + std::to_string(serial++)))
                                   .string();
-  const std::string cmd =
-      std::string("'") + COOLSEL_CLI + "' --data '" + dataRoot + "' " + args + " 2>'" + errFile + "'";
+  // The locale of the machine that runs the tests must not choose the program's language.
+  const std::string cmd = "env -u LC_ALL -u LC_MESSAGES -u LANG " + env + " '" + COOLSEL_CLI + "' --data '" +
+                          dataRoot + "' " + args + " 2>'" + errFile + "'";
   CliRun r;
   if (FILE* f = ::popen(cmd.c_str(), "r")) {
     char buf[4096];

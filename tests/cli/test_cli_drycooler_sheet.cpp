@@ -106,11 +106,11 @@ TEST_F(CliDrycoolerSheet, CustomerSheetOfARatedDemoDesignHoldsEveryLine) {
       {"Теплопроводность, Вт/(м*К)", "?"},
   };
 
-  // The sheets of this window stay Russian whatever the interface language.
-  for (const char* lang : {"ru", "en"}) {
+  // Russian by default and with the sheet's own --lang ru.
+  for (const char* lang : {"", "ru"}) {
     const fs::path pdf = dir_ / (std::string("customer-") + lang + ".pdf");
-    const CliRun w = Cli("--format json drycooler sheet " + design + " --kind customer --lang " + lang +
-                         " --pdf '" + pdf.string() + "'");
+    const CliRun w = Cli("--format json drycooler sheet " + design + " --kind customer" +
+                         (*lang ? std::string(" --lang ") + lang : std::string()) + " --pdf '" + pdf.string() + "'");
     ASSERT_EQ(w.code, 0) << w.err;
     EXPECT_EQ(nlohmann::json::parse(w.out)["title"], "Выбранный сухой охладитель");
     const std::vector<std::string> lines = PdfTextLines(pdf);

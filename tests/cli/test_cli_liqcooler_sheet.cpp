@@ -107,7 +107,7 @@ TEST_F(CliLiqcoolerSheet, CustomerSheetOfARatedDemoDesignHoldsEveryLine) {
   };
 
   const fs::path pdf = dir_ / "customer.pdf";
-  const CliRun w = Cli("--format json liqcooler sheet" + kDemo + " --kind customer --lang en --pdf '" +
+  const CliRun w = Cli("--format json liqcooler sheet" + kDemo + " --kind customer --lang ru --pdf '" +
                        pdf.string() + "'");
   ASSERT_EQ(w.code, 0) << w.err;
   EXPECT_EQ(nlohmann::json::parse(w.out)["title"], "PT 2-500-7");
