@@ -2,10 +2,10 @@
 // climate. The design and its design point are taken exactly as the family's rate command takes
 // them; each bin of the climate is then rated with the fans at the slowest setting that does the
 // bin's duty (modules/Energy.h), and the year summed up: energy, cost and CO2.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -56,9 +56,19 @@ void AddEnergyOptions(CLI::App& cmd, EnergyOptions& e) {
 
 // A demo climate by its name, or a file. Names are plain words: nothing the user types can make a
 // name reach outside the climates folder.
+bool IsPlainName(const std::string& s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+  });
+}
+
+std::string Trimmed(const std::string& s) {
+  const std::size_t from = s.find_first_not_of(" \t");
+  return from == std::string::npos ? std::string() : s.substr(from, s.find_last_not_of(" \t") - from + 1);
+}
+
 Climate LoadClimate(const std::string& key, const Context& ctx) {
-  static const std::regex kName("[A-Za-z0-9_-]+");
-  const bool byName = std::regex_match(key, kName);
+  const bool byName = IsPlainName(key);
   const std::string path = byName ? ctx.path("climates/" + key + ".csv") : key;
   Climate c;
   std::string error;
@@ -85,10 +95,10 @@ EnergySettings SettingsOf(const EnergyOptions& e, double designT) {
   s.price = e.price;
   s.co2 = e.co2;
   if (!e.load.empty()) {
-    static const std::regex kLoad(R"(\s*([0-9.]+)\s*@\s*(-?[0-9.]+)\s*)");
-    std::smatch m;
+    const std::size_t at = e.load.find('@');
     double pct = 0, t = 0;
-    if (!std::regex_match(e.load, m, kLoad) || !ParseNumber(m[1].str(), '.', pct) || !ParseNumber(m[2].str(), '.', t))
+    if (at == std::string::npos || !ParseNumber(Trimmed(e.load.substr(0, at)), '.', pct) ||
+        !ParseNumber(Trimmed(e.load.substr(at + 1)), '.', t))
       throw InputError("--load: ожидается ПРОЦЕНТ@ТЕМПЕРАТУРА, например 40@0, а не " + Quoted(e.load));
     if (pct < 0 || pct > 100) throw InputError("--load: доля нагрузки вне 0…100 %");
     if (!(t < designT))

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "CliRun.h"
 
@@ -96,13 +95,27 @@ TEST(CliLang, OneSelectionPerFamilyHasNoRussianWord) {
   }
 }
 
+// Whether `s` holds a number written with `sep` before its fraction digits (one that starts after a
+// space when `afterSpace`).
+bool HasNumberWith(const std::string& s, char sep, bool afterSpace) {
+  const auto digit = [&](std::size_t i) { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (!digit(i) || (i > 0 && digit(i - 1))) continue;
+    if (afterSpace && (i == 0 || s[i - 1] != ' ')) continue;
+    std::size_t end = i;
+    while (digit(end)) ++end;
+    if (end < s.size() && s[end] == sep && digit(end + 1)) return true;
+  }
+  return false;
+}
+
 TEST(CliLang, NumbersTakeTheLanguagesDecimalSeparator) {
   const CliRun ru = Cli("drycooler select");
   const CliRun en = Cli("--lang en drycooler select");
   ASSERT_EQ(en.code, 0) << en.err;
-  EXPECT_TRUE(std::regex_search(ru.out, std::regex("[0-9],[0-9]")));
-  EXPECT_FALSE(std::regex_search(en.out, std::regex(" [0-9]+,[0-9]")));
-  EXPECT_TRUE(std::regex_search(en.out, std::regex(" [0-9]+\\.[0-9]")));
+  EXPECT_TRUE(HasNumberWith(ru.out, ',', false));
+  EXPECT_FALSE(HasNumberWith(en.out, ',', true));
+  EXPECT_TRUE(HasNumberWith(en.out, '.', true));
   EXPECT_NE(en.out.find("Air flow, m3/h"), std::string::npos) << en.out;
   // JSON is the same in both languages.
   EXPECT_EQ(Cli("--format json drycooler select").out, Cli("--lang en --format json drycooler select").out);
