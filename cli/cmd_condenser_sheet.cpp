@@ -17,7 +17,6 @@
 namespace coolsel::cli {
 namespace {
 
-// Decimal separator of the sheets, as in a Russian window.
 
 struct SheetArgs {
   DesignSource source;

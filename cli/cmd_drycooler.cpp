@@ -11,6 +11,7 @@
 
 #include "cli/Cli.h"
 #include "cli/CoilRateCommon.h"
+#include "cli/DrycoolerCommon.h"
 #include "cli/DesignFile.h"
 #include "engines/Drycooler.h"
 #include "modules/DCInputs.h"
@@ -20,33 +21,19 @@
 namespace coolsel::cli {
 namespace {
 
-// Decimal separator of the temperatures in the Russian messages.
-
-// The window's initial fields: air 30 °C dry, liquid 45 → 40 °C at 20 m³/h, 100 kW.
-constexpr ConditionDefaults kDefaults{30, 0, 45, 40, 20, 100};
-
-// --- The design ---
-
-DrycoolerProperty DesignFromFile(const std::string& path, const Context& ctx) {
-  const DesignFile f = DesignFile::Load(path);
-  DrycoolerProperty d;
-  ReadCoilDesign(f, ctx, d);
-  if (f.has("TypeDC")) d.TypeDC = f.text("TypeDC");
-  return d;
-}
 
 // --- The rating ---
 
 Json Rate(const DesignSource& source, const RateConditions& c, const Context& ctx) {
   const char kSep = ctx.sep();
-  DrycoolerProperty d = LoadDesign(source, ctx, DesignFromFile, ReadDCListFile, "драйкулер");
+  DrycoolerProperty d = LoadDesign(source, ctx, DrycoolerFromFile, ReadDCListFile, "драйкулер");
   const std::vector<liq> liquids = LoadLiquids(ctx);
   const liq& chosen = ChooseLiquid(liquids, c.liquid, ctx);
 
   RateMessages messages;
   const MessageSink sink = messages.sink(ctx.tr);
   DCInputs in;
-  SetConditions(in, &DCInputs::VolFlow, chosen, sink, ValuesOf(c, kDefaults));
+  SetConditions(in, &DCInputs::VolFlow, chosen, sink, ValuesOf(c, kDrycoolerDefaults));
   RefuseGivenDerived(c);
   const DCDerived derived = DerivedOf(c.derive);
   bool converged = true;
@@ -89,7 +76,7 @@ const bool reg = RegisterCommands(70, {"drycooler"}, [](CLI::App& app, Context& 
                    "Design file (JSON): the catalogue fields (CoilNumber, DiamColl, DiamInOutlet, "
                    "InletNumber, AirFlowx or FanNumber with FanName or FanProp, ...) and Geom",
                    "Dry-cooler list file (.DCList)", kDCListMain);
-  AddConditionOptions(*rate, a->cond, kDefaults);
+  AddConditionOptions(*rate, a->cond, kDrycoolerDefaults);
   rate->callback([&ctx, a] { PrintObject(Rate(a->source, a->cond, ctx), ctx, std::cout); });
 });
 

@@ -19,7 +19,6 @@
 namespace coolsel::cli {
 namespace {
 
-// Decimal separator of the grid and the messages, as in a Russian window.
 
 struct SelectArgs : SelectOptions {
   std::string delivery = "short";

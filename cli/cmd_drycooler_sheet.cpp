@@ -11,6 +11,7 @@
 
 #include "cli/Cli.h"
 #include "cli/CoilRateCommon.h"
+#include "cli/DrycoolerCommon.h"
 #include "cli/DesignFile.h"
 #include "cli/SheetCommand.h"
 #include "engines/Drycooler.h"
@@ -22,10 +23,6 @@
 namespace coolsel::cli {
 namespace {
 
-// Decimal separator of the sheets and the messages (the Russian system's).
-
-// The window's initial fields: air 30 °C dry, liquid 45 → 40 °C at 20 m³/h, 100 kW.
-constexpr ConditionDefaults kDefaults{30, 0, 45, 40, 20, 100};
 
 struct SheetArgs {
   DesignSource source;
@@ -65,9 +62,9 @@ DCSheetData Prepare(const SheetArgs& a, const Context& ctx) {
   in.Humidity = c.rh / 100;
   in.Height = c.alt;
   in.Concentration = data.Solution ? c.conc : 0;
-  in.TLiqIn = c.tliqIn.value_or(kDefaults.tliqIn);
-  in.TLiqOut = c.tliqOut.value_or(kDefaults.tliqOut);
-  in.VolFlow = c.flow.value_or(kDefaults.flow) / 3600;
+  in.TLiqIn = c.tliqIn.value_or(kDrycoolerDefaults.tliqIn);
+  in.TLiqOut = c.tliqOut.value_or(kDrycoolerDefaults.tliqOut);
+  in.VolFlow = c.flow.value_or(kDrycoolerDefaults.flow) / 3600;
   in.Duty = c.duty * 1000;
   in.DutykW = c.duty;
   data.Derived = DerivedOf(c.derive);
@@ -126,7 +123,7 @@ const bool reg = RegisterCommands(71, {"drycooler"}, [](CLI::App& app, Context& 
       "interface language");
   AddDesignOptions(*cmd, a->source,
                    "Design file (JSON), as for drycooler rate", "Dry-cooler list file (.DCList)", kDCListMain);
-  AddConditionOptions(*cmd, a->cond, kDefaults);
+  AddConditionOptions(*cmd, a->cond, kDrycoolerDefaults);
   AddSheetOptions(*cmd, a->sheet);
   cmd->callback([&ctx, a] { PrintObject(WriteSheet(*a, ctx), ctx, std::cout); });
 });

@@ -11,6 +11,7 @@
 
 #include "cli/Cli.h"
 #include "cli/CoilRateCommon.h"
+#include "cli/DrycoolerCommon.h"
 #include "cli/CondenserCommon.h"
 #include "cli/DesignFile.h"
 #include "engines/Condenser.h"
@@ -158,16 +159,6 @@ Json SettingsJson(const std::string& name, const Climate& climate, const EnergyO
 
 // --- Dry cooler ---
 
-DrycoolerProperty DrycoolerFromFile(const std::string& path, const Context& ctx) {
-  const DesignFile f = DesignFile::Load(path);
-  DrycoolerProperty d;
-  ReadCoilDesign(f, ctx, d);
-  if (f.has("TypeDC")) d.TypeDC = f.text("TypeDC");
-  return d;
-}
-
-// The window's initial fields, as `drycooler rate` has them.
-constexpr ConditionDefaults kDCDefaults{30, 0, 45, 40, 20, 100};
 
 void DrycoolerYear(const DesignSource& source, const RateConditions& c, const EnergyOptions& e,
                    const Context& ctx) {
@@ -179,7 +170,7 @@ void DrycoolerYear(const DesignSource& source, const RateConditions& c, const En
   RateMessages messages;
   const MessageSink sink = messages.sink(ctx.tr);
   DCInputs in;
-  SetConditions(in, &DCInputs::VolFlow, chosen, sink, ValuesOf(c, kDCDefaults));
+  SetConditions(in, &DCInputs::VolFlow, chosen, sink, ValuesOf(c, kDrycoolerDefaults));
   RefuseGivenDerived(c);
   const DCDerived derived = DerivedOf(c.derive);
   bool converged = true;
@@ -222,7 +213,7 @@ const bool regDC = RegisterCommands(72, {"drycooler"}, [](CLI::App& app, Context
       "year: hours, kWh, cost, co2_kg");
   AddDesignOptions(*cmd, a->source,
                    "Design file (JSON), as for drycooler rate", "Dry-cooler list file (.DCList)", kDCListMain);
-  AddConditionOptions(*cmd, a->cond, kDCDefaults);
+  AddConditionOptions(*cmd, a->cond, kDrycoolerDefaults);
   AddEnergyOptions(*cmd, *e);
   cmd->callback([&ctx, a, e] { DrycoolerYear(a->source, a->cond, *e, ctx); });
 });

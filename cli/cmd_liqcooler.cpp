@@ -25,7 +25,6 @@
 namespace coolsel::cli {
 namespace {
 
-// Decimal separator of the temperatures in the Russian messages.
 
 // The window's initial fields: air 20 °C at 10 %, liquid 7 → 12 °C at 5 m³/h, 25 kW.
 constexpr ConditionDefaults kDefaults{20, 10, 7, 12, 5, 25};

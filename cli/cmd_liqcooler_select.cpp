@@ -20,7 +20,6 @@
 namespace coolsel::cli {
 namespace {
 
-// Decimal separator of the grid and the messages, as in a Russian window.
 
 struct SelectArgs : SelectOptions {
   double frost = 0;  // mm

@@ -14,6 +14,7 @@
 
 #include "cli/Cli.h"
 #include "cli/CoilRateCommon.h"
+#include "cli/DrycoolerCommon.h"
 #include "cli/CondenserCommon.h"
 #include "cli/DesignFile.h"
 #include "modules/CNList.h"
@@ -35,13 +36,6 @@ struct StandardArgs {
 
 // --- The designs ---
 
-DrycoolerProperty DrycoolerFromFile(const std::string& path, const Context& ctx) {
-  const DesignFile f = DesignFile::Load(path);
-  DrycoolerProperty d;
-  ReadCoilDesign(f, ctx, d);
-  if (f.has("TypeDC")) d.TypeDC = f.text("TypeDC");
-  return d;
-}
 
 LiqcoolerProperty LiqcoolerFromFile(const std::string& path, const Context& ctx) {
   const DesignFile f = DesignFile::Load(path);
