@@ -7,6 +7,16 @@
 #include "modules/CNList.h"
 
 namespace coolsel::cli {
+
+namespace {
+// The two fouling fields, in the window's units.
+void AddFoulingOptions(CLI::App& cmd, double& air, double& ref) {
+  cmd.add_option("--fouling-air", air, "Air-side fouling, 0.0001 m2K/W")->check(CLI::NonNegativeNumber)->capture_default_str();
+  cmd.add_option("--fouling-ref", ref, "Refrigerant-side fouling, 0.0001 m2K/W")
+      ->check(CLI::NonNegativeNumber)
+      ->capture_default_str();
+}
+}  // namespace
 namespace {
 
 void ReadCondenserDesign(const DesignFile& f, const Context& ctx, CondProperty& d) {
@@ -54,12 +64,7 @@ void AddCondenserConditionOptions(CLI::App& cmd, CondenserConditions& c) {
       ->capture_default_str();
   cmd.add_option("--massflow", c.massflow, "Refrigerant mass flow, kg/s [20]");
   cmd.add_option("--duty", c.duty, "Required duty, kW [100]");
-  cmd.add_option("--fouling-air", c.foulingAir, "Air-side fouling, 0.0001 m2K/W")
-      ->check(CLI::NonNegativeNumber)
-      ->capture_default_str();
-  cmd.add_option("--fouling-ref", c.foulingRef, "Refrigerant-side fouling, 0.0001 m2K/W")
-      ->check(CLI::NonNegativeNumber)
-      ->capture_default_str();
+  AddFoulingOptions(cmd, c.foulingAir, c.foulingRef);
 }
 
 CNInputs CondenserInputs(const CondenserConditions& c, const TRef& ref, const Context& ctx) {
@@ -98,12 +103,7 @@ void AddCondenserRateOptions(CLI::App& cmd, CondenserRateConditions& c) {
   cmd.add_option("--tvap-in", c.tvapIn, "Vapour inlet temperature (tVapIn), C")->capture_default_str();
   cmd.add_option("--subcool", c.subcool, "Subcooling (tSC), K")->check(CLI::NonNegativeNumber)->capture_default_str();
   cmd.add_option("--duty", c.duty, "Required duty, kW (the sheet only)")->capture_default_str();
-  cmd.add_option("--fouling-air", c.foulingAir, "Air-side fouling, 0.0001 m2K/W")
-      ->check(CLI::NonNegativeNumber)
-      ->capture_default_str();
-  cmd.add_option("--fouling-ref", c.foulingRef, "Refrigerant-side fouling, 0.0001 m2K/W")
-      ->check(CLI::NonNegativeNumber)
-      ->capture_default_str();
+  AddFoulingOptions(cmd, c.foulingAir, c.foulingRef);
   cmd.add_option("--distance", c.distance, "Distance for the sound level, m")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
